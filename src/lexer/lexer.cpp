@@ -1,0 +1,145 @@
+#include "lexer/lexer.h"
+
+#include <utility>
+
+namespace lexer {
+
+using token::Token;
+using token::TokenType;
+
+namespace {
+
+bool isWhitespace(unsigned char byte) { return byte == ' ' || byte == '\t' || byte == '\r'; }
+
+// A byte that starts no token is shown as the character whose code point is
+// the byte's value, so that every literal is valid UTF-8.
+std::string illegalLiteral(unsigned char byte) {
+  if (byte < 0x80) return std::string(1, static_cast<char>(byte));
+  if (byte < 0xC0) return {static_cast<char>(0xC2), static_cast<char>(byte)};
+  return {static_cast<char>(0xC3), static_cast<char>(byte - 0x40)};
+}
+
+TokenType singleCharType(unsigned char byte, bool& found) {
+  found = true;
+  switch (byte) {
+    case '+': return TokenType::Plus;
+    case '-': return TokenType::Minus;
+    case '*': return TokenType::Asterisk;
+    case '/': return TokenType::Slash;
+    case '<': return TokenType::Lt;
+    case '>': return TokenType::Gt;
+    case '(': return TokenType::LParen;
+    case ')': return TokenType::RParen;
+    case ';': return TokenType::Semicolon;
+    default: found = false; return TokenType::Illegal;
+  }
+}
+
+}  // namespace
+
+Lexer::Lexer(std::string text) : input(std::move(text)) { readChar(); }
+
+Lexer New(std::string input) { return Lexer(std::move(input)); }
+
+bool isLetter(unsigned char byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_';
+}
+
+bool isDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
+TokenType lookupIdent(std::string_view word) {
+  for (const auto& keyword : token::kKeywords) {
+    if (keyword.word == word) return keyword.type;
+  }
+  return TokenType::Ident;
+}
+
+void Lexer::readChar() {
+  // Past the end the offsets keep moving while ch stays 0.
+  if (readPosition >= static_cast<std::int64_t>(input.size())) {
+    ch = 0;
+  } else {
+    ch = static_cast<unsigned char>(input[static_cast<std::size_t>(readPosition)]);
+  }
+  position = readPosition;
+  readPosition += 1;
+}
+
+unsigned char Lexer::peekChar() const {
+  if (readPosition >= static_cast<std::int64_t>(input.size())) return 0;
+  return static_cast<unsigned char>(input[static_cast<std::size_t>(readPosition)]);
+}
+
+void Lexer::skipWhitespace() {
+  while (isWhitespace(ch)) readChar();
+}
+
+void Lexer::skipComment() {
+  if (ch != '#') return;
+  while (ch != '\n' && ch != 0) readChar();
+  if (ch == '\n') readChar();
+}
+
+std::string Lexer::readComment() {
+  const auto start = position;
+  while (ch != '\n' && ch != 0) readChar();
+  return input.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(position - start));
+}
+
+std::string Lexer::readIdentifier() {
+  const auto start = position;
+  while (isLetter(ch)) readChar();
+  return input.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(position - start));
+}
+
+std::string Lexer::readNumber() {
+  const auto start = position;
+  while (isDigit(ch)) readChar();
+  return input.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(position - start));
+}
+
+Token Lexer::NextToken() {
+  skipWhitespace();
+  // Only one comment is skipped, and no whitespace after it: the byte after
+  // the comment's line feed is dispatched as it stands.
+  skipComment();
+
+  Token tok;
+  bool single = false;
+  const TokenType singleType = singleCharType(ch, single);
+  if (single) {
+    tok = {singleType, std::string(1, static_cast<char>(ch))};
+  } else if (ch == 0) {
+    tok = {TokenType::Eof, ""};
+  } else if (ch == '\n') {
+    tok = {TokenType::Semicolon, ";"};
+  } else if (ch == '=') {
+    if (peekChar() == '=') {
+      readChar();
+      tok = {TokenType::Egal, "=="};
+    } else {
+      tok = {TokenType::Assign, "="};
+    }
+  } else if (ch == '!') {
+    if (peekChar() == '=') {
+      readChar();
+      tok = {TokenType::Different, "!="};
+    } else {
+      tok = {TokenType::Illegal, "!"};
+    }
+  } else if (ch == '#') {
+    return {TokenType::Comment, readComment()};
+  } else if (isLetter(ch)) {
+    std::string word = readIdentifier();
+    const TokenType type = lookupIdent(word);
+    return {type, std::move(word)};
+  } else if (isDigit(ch)) {
+    return {TokenType::Int, readNumber()};
+  } else {
+    tok = {TokenType::Illegal, illegalLiteral(ch)};
+  }
+  readChar();
+  return tok;
+}
+
+}  // namespace lexer

@@ -1,0 +1,43 @@
+// Lexer: source bytes in, tokens out, one per NextToken call. It works on
+// bytes and never decodes UTF-8; it never fails and answers "EOF" forever
+// once the text is used up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "token/token.h"
+
+namespace lexer {
+
+class Lexer {
+ public:
+  explicit Lexer(std::string input);
+
+  token::Token NextToken();
+
+ private:
+  void readChar();
+  unsigned char peekChar() const;
+  void skipWhitespace();
+  void skipComment();
+  std::string readComment();
+  std::string readIdentifier();
+  std::string readNumber();
+
+  std::string input;
+  std::int64_t position = 0;
+  std::int64_t readPosition = 0;
+  unsigned char ch = 0;
+};
+
+Lexer New(std::string input);
+
+// The keyword's type for a run of letters, "IDENT" for any other word.
+token::TokenType lookupIdent(std::string_view word);
+
+bool isLetter(unsigned char byte);
+bool isDigit(unsigned char byte);
+
+}  // namespace lexer

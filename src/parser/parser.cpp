@@ -1,0 +1,258 @@
+#include "parser/parser.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace parser {
+
+using token::Token;
+using token::TokenType;
+
+namespace {
+
+constexpr std::size_t index(TokenType type) { return static_cast<std::size_t>(type); }
+
+struct PrecedenceRow {
+  TokenType type;
+  Precedence level;
+};
+
+constexpr PrecedenceRow precedenceRows[] = {
+    {TokenType::Egal, precEquality},    {TokenType::Different, precEquality},
+    {TokenType::Lt, precComparison},    {TokenType::Gt, precComparison},
+    {TokenType::Plus, precSum},         {TokenType::Minus, precSum},
+    {TokenType::Asterisk, precProduct}, {TokenType::Slash, precProduct},
+};
+
+constexpr auto precedenceTable = [] {
+  std::array<int, token::kTokenTypeCount> table{};
+  table.fill(precLowest);
+  for (const auto& row : precedenceRows) table[index(row.type)] = row.level;
+  return table;
+}();
+
+// A digit run as a signed 64-bit integer; a leading "0" selects base 8.
+std::optional<std::int64_t> integerFromDigits(std::string_view digits) {
+  std::uint64_t base = 10;
+  std::size_t i = 0;
+  if (!digits.empty() && digits[0] == '0') {
+    base = 8;
+    i = 1;
+  }
+  constexpr std::uint64_t maxValue = INT64_MAX;
+  std::uint64_t value = 0;
+  for (; i < digits.size(); ++i) {
+    const auto digit = static_cast<std::uint64_t>(digits[i] - '0');
+    if (digit >= base) return std::nullopt;
+    if (value > (maxValue - digit) / base) return std::nullopt;
+    value = value * base + digit;
+  }
+  return static_cast<std::int64_t>(value);
+}
+
+}  // namespace
+
+int precedenceOf(TokenType type) { return precedenceTable[index(type)]; }
+
+// Counts one level of nesting for as long as a nested rule runs.
+class NestingGuard {
+ public:
+  explicit NestingGuard(Parser& p) : parser(p), entered(p.enterNested()) {}
+  ~NestingGuard() {
+    if (entered) --parser.depth;
+  }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+  bool tooDeep() const { return !entered; }
+
+ private:
+  Parser& parser;
+  bool entered;
+};
+
+bool Parser::enterNested() {
+  if (depth >= kMaxNestingDepth) return false;
+  ++depth;
+  return true;
+}
+
+Parser::Parser(lexer::Lexer& lexer) : l(lexer) {
+  struct PrefixRow {
+    TokenType type;
+    prefixParseFn fn;
+  };
+  static constexpr PrefixRow prefixRows[] = {
+      {TokenType::Ident, &Parser::parseIdentifier},
+      {TokenType::Int, &Parser::parseIntegerLiteral},
+      {TokenType::Si, &Parser::parseIfExpression},
+      {TokenType::LParen, &Parser::parseGroupedExpression},
+      {TokenType::Boucle, &Parser::parseSimpleLoop},
+  };
+  for (const auto& row : prefixRows) registerPrefix(row.type, row.fn);
+  // Every operator of the precedence table is an infix operator, and no
+  // other token is.
+  for (const auto& row : precedenceRows) registerInfix(row.type, &Parser::parseInfixExpression);
+
+  nextToken();
+  nextToken();
+}
+
+Parser New(lexer::Lexer& lexer) { return Parser(lexer); }
+
+void Parser::registerPrefix(TokenType type, prefixParseFn fn) { prefixParseFns[index(type)] = fn; }
+void Parser::registerInfix(TokenType type, infixParseFn fn) { infixParseFns[index(type)] = fn; }
+
+void Parser::nextToken() {
+  curToken = std::move(peekToken);
+  peekToken = l.NextToken();
+}
+
+bool Parser::curTokenIs(TokenType type) const { return curToken.Type == type; }
+bool Parser::peekTokenIs(TokenType type) const { return peekToken.Type == type; }
+
+bool Parser::expectPeek(std::string_view expected) {
+  if (token::TypeName(peekToken.Type) == expected || peekToken.Literal == expected) {
+    nextToken();
+    return true;
+  }
+  return false;
+}
+
+int Parser::peekPrecedence() const { return precedenceOf(peekToken.Type); }
+int Parser::curPrecedence() const { return precedenceOf(curToken.Type); }
+
+// program -> { statement } EOF
+std::unique_ptr<ast::Program> Parser::ParseProgram() {
+  auto program = std::make_unique<ast::Program>();
+  while (!curTokenIs(TokenType::Eof)) {
+    program->Statements.push_back(parseStatement());
+    nextToken();
+  }
+  return program;
+}
+
+// statement -> IDENT '=' expression | loop | expression
+ast::StatementPtr Parser::parseStatement() {
+  if (curTokenIs(TokenType::Ident) && peekTokenIs(TokenType::Assign)) {
+    return parseAssignmentStatement();
+  }
+  if (curTokenIs(TokenType::Boucle)) {
+    auto loop = parseSimpleLoop();
+    // The statement takes the token the loop stopped on, and no ";" after.
+    return std::make_unique<ast::ExpressionStatement>(curToken, std::move(loop));
+  }
+  return parseExpressionStatement();
+}
+
+// assignment -> IDENT '=' expression [';']
+ast::StatementPtr Parser::parseAssignmentStatement() {
+  Token nameToken = curToken;
+  auto name = std::make_unique<ast::Identifier>(nameToken);
+  expectPeek("=");
+  nextToken();
+  auto value = parseExpression(precLowest);
+  if (peekTokenIs(TokenType::Semicolon)) nextToken();
+  return std::make_unique<ast::AssignmentStatement>(std::move(nameToken), std::move(name),
+                                                    std::move(value));
+}
+
+// expressionStatement -> expression { ';' }
+ast::StatementPtr Parser::parseExpressionStatement() {
+  Token first = curToken;
+  auto expression = parseExpression(precLowest);
+  while (peekTokenIs(TokenType::Semicolon)) nextToken();
+  return std::make_unique<ast::ExpressionStatement>(std::move(first), std::move(expression));
+}
+
+// expression -> prefix { infixOperator expression }, binding by precedence
+ast::ExpressionPtr Parser::parseExpression(int precedence) {
+  const prefixParseFn prefix = prefixParseFns[index(curToken.Type)];
+  if (prefix == nullptr) return nullptr;
+  ast::ExpressionPtr left = (this->*prefix)();
+  while (!peekTokenIs(TokenType::Semicolon) && precedence < peekPrecedence()) {
+    const infixParseFn infix = infixParseFns[index(peekToken.Type)];
+    if (infix == nullptr) return left;
+    nextToken();
+    left = (this->*infix)(std::move(left));
+  }
+  return left;
+}
+
+ast::ExpressionPtr Parser::parseIdentifier() { return std::make_unique<ast::Identifier>(curToken); }
+
+ast::ExpressionPtr Parser::parseIntegerLiteral() {
+  const auto value = integerFromDigits(curToken.Literal);
+  if (!value) return nullptr;
+  return std::make_unique<ast::IntegerLiteral>(curToken, *value);
+}
+
+// group -> '(' expression ')'; the parentheses make no node of their own
+ast::ExpressionPtr Parser::parseGroupedExpression() {
+  NestingGuard guard(*this);
+  if (guard.tooDeep()) return nullptr;
+  nextToken();
+  auto inner = parseExpression(precLowest);
+  if (!expectPeek(")")) return nullptr;
+  return inner;
+}
+
+// infix -> left operator expression, the right side bound at the operator's level
+ast::ExpressionPtr Parser::parseInfixExpression(ast::ExpressionPtr left) {
+  Token operatorToken = curToken;
+  std::string op = curToken.Literal;
+  const int precedence = curPrecedence();
+  nextToken();
+  auto right = parseExpression(precedence);
+  return std::make_unique<ast::InfixExpression>(std::move(operatorToken), std::move(left),
+                                                std::move(op), std::move(right));
+}
+
+// conditional -> SI expression ALORS expression [SINON expression] FIN
+ast::ExpressionPtr Parser::parseIfExpression() {
+  NestingGuard guard(*this);
+  if (guard.tooDeep()) return nullptr;
+  Token siToken = curToken;
+  nextToken();
+  auto condition = parseExpression(precLowest);
+  if (!expectPeek("ALORS")) return nullptr;
+  nextToken();
+  auto consequence = parseExpression(precLowest);
+  ast::ExpressionPtr alternative;
+  if (peekTokenIs(TokenType::Sinon)) {
+    nextToken();
+    nextToken();
+    alternative = parseExpression(precLowest);
+  }
+  if (!expectPeek("FIN")) return nullptr;
+  return std::make_unique<ast::IfExpression>(std::move(siToken), std::move(condition),
+                                             std::move(consequence), std::move(alternative));
+}
+
+// loop -> BOUCLE IDENT DE expression A expression { ';' } { statement } (FIN | EOF)
+ast::ExpressionPtr Parser::parseSimpleLoop() {
+  NestingGuard guard(*this);
+  if (guard.tooDeep()) return nullptr;
+  Token loopToken = curToken;
+  if (!expectPeek("IDENT")) return nullptr;
+  auto counter = std::make_unique<ast::Identifier>(curToken);
+  if (!expectPeek("DE")) return nullptr;
+  nextToken();
+  auto start = parseExpression(precLowest);
+  if (!expectPeek("A")) return nullptr;
+  nextToken();
+  auto end = parseExpression(precLowest);
+
+  auto body = std::make_unique<ast::BlockStatement>(curToken);
+  while (peekTokenIs(TokenType::Semicolon)) nextToken();
+  nextToken();
+  while (!curTokenIs(TokenType::Fin) && !curTokenIs(TokenType::Eof)) {
+    body->Statements.push_back(parseStatement());
+    nextToken();
+  }
+  return std::make_unique<ast::SimpleLoop>(std::move(loopToken), std::move(counter), std::move(start),
+                                           std::move(end), std::move(body));
+}
+
+}  // namespace parser

@@ -1,0 +1,78 @@
+// Tokens: the unit the lexer hands to the parser. A token is its type and the
+// source text it was made from; the keyword table maps French words to types.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace token {
+
+// ORDER TOKEN: typeNames in token.cpp follows this order.
+enum class TokenType : std::uint8_t {
+  Illegal,     // "ILLEGAL"
+  Eof,         // "EOF"
+  Comment,     // "#"
+  Ident,       // "IDENT"
+  Int,         // "INT"
+  Assign,      // "="
+  Plus,        // "+"
+  Minus,       // "-"
+  Asterisk,    // "*"
+  Slash,       // "/"
+  Lt,          // "<"  (also PLUS_PETIT)
+  Gt,          // ">"  (also PLUS_GRAND)
+  Egal,        // "EGAL" (also ==)
+  Different,   // "DIFFERENT" (also !=)
+  LParen,      // "("
+  RParen,      // ")"
+  Semicolon,   // ";"  (also a line feed)
+  Si,          // "SI"
+  Alors,       // "ALORS"
+  Sinon,       // "SINON"
+  Fin,         // "FIN"
+  Boucle,      // "BOUCLE"
+  De,          // "DE"
+  A,           // "A"
+  Pour,        // "POUR"
+  Retour,      // "RETOUR"
+  Tantque,     // "TANTQUE"
+};
+
+inline constexpr std::size_t kTokenTypeCount = 27;
+
+// The type's own text ("IDENT", "EOF", "<", ...), which is how tokens are
+// named everywhere outside the code.
+std::string_view TypeName(TokenType type);
+
+struct Token {
+  TokenType Type = TokenType::Illegal;
+  std::string Literal;
+};
+
+struct Keyword {
+  std::string_view word;
+  TokenType type;
+};
+
+// Keywords are upper-case only; two of them share a type with an operator.
+inline constexpr std::array<Keyword, 14> kKeywords{{
+    {"SI", TokenType::Si},
+    {"ALORS", TokenType::Alors},
+    {"SINON", TokenType::Sinon},
+    {"POUR", TokenType::Pour},
+    {"TANTQUE", TokenType::Tantque},
+    {"RETOUR", TokenType::Retour},
+    {"FIN", TokenType::Fin},
+    {"BOUCLE", TokenType::Boucle},
+    {"EGAL", TokenType::Egal},
+    {"DIFFERENT", TokenType::Different},
+    {"PLUS_PETIT", TokenType::Lt},
+    {"PLUS_GRAND", TokenType::Gt},
+    {"DE", TokenType::De},
+    {"A", TokenType::A},
+}};
+
+}  // namespace token
