@@ -2,6 +2,8 @@
 // first "EOF".
 #include <gtest/gtest.h>
 
+#include "printable.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,8 @@ struct LexCase {
   std::string source;
   Tokens expected;
 };
+
+void PrintTo(const LexCase& c, std::ostream* os) { *os << testing_support::printable(c.source); }
 
 class LexerCases : public ::testing::TestWithParam<LexCase> {};
 

@@ -1,0 +1,107 @@
+// Syntax tree: the canonical text of hand-built nodes, absent children
+// included.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "ast/ast.h"
+
+namespace {
+
+using token::Token;
+using token::TokenType;
+
+std::unique_ptr<ast::Identifier> ident(const std::string& name) {
+  return std::make_unique<ast::Identifier>(Token{TokenType::Ident, name});
+}
+
+std::unique_ptr<ast::IntegerLiteral> integer(const std::string& digits, std::int64_t value) {
+  return std::make_unique<ast::IntegerLiteral>(Token{TokenType::Int, digits}, value);
+}
+
+ast::ExpressionPtr infix(ast::ExpressionPtr left, const std::string& op, ast::ExpressionPtr right) {
+  return std::make_unique<ast::InfixExpression>(Token{TokenType::Plus, op}, std::move(left), op,
+                                                std::move(right));
+}
+
+ast::StatementPtr assign(const std::string& name, ast::ExpressionPtr value) {
+  return std::make_unique<ast::AssignmentStatement>(Token{TokenType::Ident, name}, ident(name),
+                                                    std::move(value));
+}
+
+ast::StatementPtr statement(ast::ExpressionPtr e) {
+  return std::make_unique<ast::ExpressionStatement>(Token{TokenType::Ident, "t"}, std::move(e));
+}
+
+std::unique_ptr<ast::BlockStatement> block() {
+  return std::make_unique<ast::BlockStatement>(Token{TokenType::Int, "3"});
+}
+
+TEST(CanonicalText, Leaves) {
+  EXPECT_EQ(ident("total")->String(), "total");
+  EXPECT_EQ(integer("007", 7)->String(), "007");
+  EXPECT_EQ(ast::Program().String(), "");
+  EXPECT_EQ(statement(nullptr)->String(), "");
+  EXPECT_EQ(block()->String(), "");
+}
+
+TEST(CanonicalText, InfixAndAssignment) {
+  EXPECT_EQ(assign("total", infix(ident("total"), "+", ident("i")))->String(), "total = (total + i)");
+  EXPECT_EQ(infix(infix(integer("1", 1), "+", integer("2", 2)), "*", integer("3", 3))->String(), "((1 + 2) * 3)");
+  EXPECT_EQ(infix(integer("1", 1), "+", nullptr)->String(), "(1 + )");
+  EXPECT_EQ(infix(nullptr, "PLUS_GRAND", nullptr)->String(), "( PLUS_GRAND )");
+  EXPECT_EQ(assign("x", nullptr)->String(), "x = ");
+}
+
+TEST(CanonicalText, ProgramJoinsWithNothingBlockEndsEachLine) {
+  ast::Program program;
+  program.Statements.push_back(assign("x", integer("1", 1)));
+  program.Statements.push_back(assign("y", integer("2", 2)));
+  EXPECT_EQ(program.String(), "x = 1y = 2");
+
+  auto body = block();
+  body->Statements.push_back(statement(ident("a")));
+  body->Statements.push_back(statement(ident("b")));
+  EXPECT_EQ(body->String(), "a\nb\n");
+}
+
+TEST(CanonicalText, Conditional) {
+  auto full = std::make_unique<ast::IfExpression>(Token{TokenType::Si, "SI"},
+                                                  infix(ident("x"), "PLUS_GRAND", integer("5", 5)),
+                                                  integer("1", 1), integer("0", 0));
+  EXPECT_EQ(full->String(), "SI (x PLUS_GRAND 5) ALORS 1 SINON 0 FIN");
+  auto noElse = std::make_unique<ast::IfExpression>(Token{TokenType::Si, "SI"}, ident("c"), integer("1", 1), nullptr);
+  EXPECT_EQ(noElse->String(), "SI c ALORS 1 FIN");
+  auto absentParts = std::make_unique<ast::IfExpression>(Token{TokenType::Si, "SI"}, integer("1", 1), nullptr, nullptr);
+  EXPECT_EQ(absentParts->String(), "SI 1 ALORS  FIN");
+}
+
+TEST(CanonicalText, Loop) {
+  auto body = block();
+  body->Statements.push_back(assign("total", infix(ident("total"), "+", ident("i"))));
+  ast::SimpleLoop loop(Token{TokenType::Boucle, "BOUCLE"}, ident("i"), integer("1", 1), integer("10", 10),
+                       std::move(body));
+  EXPECT_EQ(loop.String(), "BOUCLE i DE 1 A 10 { total = (total + i)\n } FIN");
+
+  ast::SimpleLoop empty(Token{TokenType::Boucle, "BOUCLE"}, ident("i"), integer("1", 1), integer("3", 3), block());
+  EXPECT_EQ(empty.String(), "BOUCLE i DE 1 A 3 {  } FIN");
+  ast::SimpleLoop noBody(Token{TokenType::Boucle, "BOUCLE"}, ident("i"), nullptr, nullptr, nullptr);
+  EXPECT_EQ(noBody.String(), "BOUCLE i DE  A  {  } FIN");
+}
+
+TEST(InfixOperators, EveryWrittenFormMapsToItsOperation) {
+  const std::pair<const char*, ast::InfixOperator> rows[] = {
+      {"+", ast::InfixOperator::Plus},          {"-", ast::InfixOperator::Minus},
+      {"*", ast::InfixOperator::Times},         {"/", ast::InfixOperator::Divide},
+      {"<", ast::InfixOperator::Less},          {"PLUS_PETIT", ast::InfixOperator::Less},
+      {">", ast::InfixOperator::Greater},       {"PLUS_GRAND", ast::InfixOperator::Greater},
+      {"==", ast::InfixOperator::Equal},        {"EGAL", ast::InfixOperator::Equal},
+      {"!=", ast::InfixOperator::NotEqual},     {"DIFFERENT", ast::InfixOperator::NotEqual},
+      {"egal", ast::InfixOperator::Unknown},    {"%", ast::InfixOperator::Unknown},
+  };
+  for (const auto& [text, op] : rows) EXPECT_EQ(ast::operatorFromText(text), op) << text;
+}
+
+}  // namespace

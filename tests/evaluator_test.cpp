@@ -1,0 +1,276 @@
+// Evaluator: sources run through the real lexer and parser against a store
+// prepared by a setup source; the result and every binding afterwards are
+// compared as text ("KIND display", bindings in first-binding order).
+#include <gtest/gtest.h>
+
+#include "printable.h"
+
+#include <string>
+#include <vector>
+
+#include "evaluator/evaluator.h"
+#include "tree_shape.h"
+
+namespace {
+
+using evaluator::ObjectRef;
+
+std::string describe(const ObjectRef& value) {
+  return std::string(value->Type()) + " " + value->String();
+}
+
+std::string bindingsOf(const evaluator::Environment& env) {
+  std::string out;
+  for (const auto& binding : env.GetAll()) {
+    if (!out.empty()) out += ", ";
+    out += binding.name + "=" + binding.value->String();
+  }
+  return out;
+}
+
+ObjectRef run(const std::string& source, evaluator::Environment& env) {
+  const auto program = testing_support::parse(source);
+  return evaluator::Evaluate(program.get(), env);
+}
+
+struct EvalCase {
+  std::string setup;
+  std::string source;
+  std::string result;
+  std::string bindingsAfter;
+};
+
+void PrintTo(const EvalCase& c, std::ostream* os) { *os << testing_support::printable(c.source); }
+
+class EvaluatorCases : public ::testing::TestWithParam<EvalCase> {};
+
+TEST_P(EvaluatorCases, GivesResultAndBindings) {
+  const auto& c = GetParam();
+  auto env = evaluator::NewEnvironment();
+  run(c.setup, *env);
+  EXPECT_EQ(describe(run(c.source, *env)), c.result) << "source: " << c.source;
+  EXPECT_EQ(bindingsOf(*env), c.bindingsAfter) << "source: " << c.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VariablesAndErrors, EvaluatorCases,
+    ::testing::Values(
+        EvalCase{"x = 5", "x", "INTEGER 5", "x=5"},
+        EvalCase{"", "y", "ERROR ERROR: identifier not found: y", ""},
+        EvalCase{"", "x = y", "ERROR ERROR: identifier not found: y", "x=ERROR: identifier not found: y"},
+        EvalCase{"x = y", "x + 1", "ERROR ERROR: identifier not found: y", "x=ERROR: identifier not found: y"},
+        EvalCase{"", "x = 1; y = z; w = 2", "ERROR ERROR: identifier not found: z",
+                 "x=1, y=ERROR: identifier not found: z"},
+        EvalCase{"", "a + b", "ERROR ERROR: identifier not found: a", ""},
+        EvalCase{"", "z + (BOUCLE i DE 1 A 2 FIN)", "ERROR ERROR: identifier not found: z", "i=2"},
+        EvalCase{"", "x =", "NULL null", "x=null"},
+        EvalCase{"", "", "NULL null", ""},
+        EvalCase{"", "-", "NULL null", ""},
+        EvalCase{"x = 1", "x = SI 0 ALORS 1 FIN", "NULL null", "x=null"},
+        EvalCase{"x = 1\ny = 2", "x = 3", "INTEGER 3", "x=3, y=2"},
+        EvalCase{"x = 1", "x = 1 < 2", "BOOLEAN vrai", "x=vrai"},
+        EvalCase{"", "X = 1\nx = 2", "INTEGER 2", "X=1, x=2"},
+        EvalCase{"", "x = 1 + (y = 2)", "ERROR ERROR: unknown operator: INTEGER + NULL",
+                 "x=ERROR: unknown operator: INTEGER + NULL"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Arithmetic, EvaluatorCases,
+    ::testing::Values(
+        EvalCase{"", "7 / 2", "INTEGER 3", ""},
+        EvalCase{"", "7 / (0 - 2)", "INTEGER -3", ""},
+        EvalCase{"", "(0 - 7) / 2", "INTEGER -3", ""},
+        EvalCase{"", "1 / 0", "ERROR ERROR: division by zero", ""},
+        EvalCase{"", "1 / (1 - 1)", "ERROR ERROR: division by zero", ""},
+        EvalCase{"", "9223372036854775807 + 1", "INTEGER -9223372036854775808", ""},
+        EvalCase{"", "(0 - 9223372036854775807 - 1) / (0 - 1)", "INTEGER -9223372036854775808", ""},
+        EvalCase{"", "0 - 9223372036854775807 - 1 - 1", "INTEGER 9223372036854775807", ""},
+        EvalCase{"", "9223372036854775807 * 2", "INTEGER -2", ""},
+        EvalCase{"", "4294967296 * 4294967296", "INTEGER 0", ""},
+        EvalCase{"", "5 / (0 - 1)", "INTEGER -5", ""},
+        EvalCase{"", "1 + 2 * 3 - 4 / 2", "INTEGER 5", ""},
+        EvalCase{"", "010 + 1", "INTEGER 9", ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Comparisons, EvaluatorCases,
+    ::testing::Values(
+        EvalCase{"", "3 == 3", "BOOLEAN vrai", ""},
+        EvalCase{"", "3 EGAL 3", "BOOLEAN vrai", ""},
+        EvalCase{"", "3 != 3", "BOOLEAN faux", ""},
+        EvalCase{"", "3 DIFFERENT 4", "BOOLEAN vrai", ""},
+        EvalCase{"", "2 > 1", "BOOLEAN vrai", ""},
+        EvalCase{"", "2 PLUS_GRAND 1", "BOOLEAN vrai", ""},
+        EvalCase{"", "2 < 1", "BOOLEAN faux", ""},
+        EvalCase{"", "2 PLUS_PETIT 1", "BOOLEAN faux", ""},
+        EvalCase{"", "(0 - 1) < 1", "BOOLEAN vrai", ""},
+        EvalCase{"", "(1 < 2) == (1 < 2)", "ERROR ERROR: unknown operator: BOOLEAN == BOOLEAN", ""},
+        EvalCase{"", "(1 < 2) EGAL 1", "ERROR ERROR: unknown operator: BOOLEAN EGAL INTEGER", ""},
+        EvalCase{"", "1 + (2 < 3)", "ERROR ERROR: unknown operator: INTEGER + BOOLEAN", ""},
+        EvalCase{"", "1 +", "ERROR ERROR: unknown operator: INTEGER + NULL", ""},
+        EvalCase{"x =", "x PLUS_GRAND x", "ERROR ERROR: unknown operator: NULL PLUS_GRAND NULL", "x=null"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditionals, EvaluatorCases,
+    ::testing::Values(
+        EvalCase{"", "SI 0 ALORS 1 SINON 2 FIN", "INTEGER 2", ""},
+        EvalCase{"", "SI 5 ALORS 1 SINON 2 FIN", "INTEGER 1", ""},
+        EvalCase{"", "SI 0 - 1 ALORS 1 SINON 2 FIN", "INTEGER 1", ""},
+        EvalCase{"", "SI 1 PLUS_GRAND 2 ALORS 1 FIN", "NULL null", ""},
+        EvalCase{"x =", "SI x ALORS 1 SINON 2 FIN", "INTEGER 2", "x=null"},
+        EvalCase{"", "SI x ALORS 1 SINON 2 FIN", "ERROR ERROR: identifier not found: x", ""},
+        EvalCase{"", "SI 1 ALORS y FIN", "ERROR ERROR: identifier not found: y", ""},
+        EvalCase{"", "SI 1 < 2 ALORS 10 SINON 20 FIN + 1", "INTEGER 11", ""},
+        EvalCase{"", "SI ALORS ALORS 1 SINON 2 FIN", "INTEGER 2", ""},
+        EvalCase{"", "SI ALORS 1 SINON 2 FIN", "NULL null", ""},
+        EvalCase{"", "SI 1 ALORS FIN FIN", "NULL null", ""},
+        EvalCase{"", "SI 1 < 2 ALORS 1 < 2 FIN", "BOOLEAN vrai", ""},
+        EvalCase{"x = 3", "SI x PLUS_GRAND 5 ALORS y = 1 SINON y = 0 FIN", "NULL null", "x=3, y=0"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, EvaluatorCases,
+    ::testing::Values(
+        EvalCase{"s = 0", "BOUCLE i DE 1 A 3 s = s + i FIN", "INTEGER 6", "s=6, i=3"},
+        EvalCase{"s = 0", "BOUCLE i DE 3 A 1 s = 99 FIN", "NULL null", "s=0"},
+        EvalCase{"s = 0", "BOUCLE i DE 1 A 1 s = s + 1 FIN", "INTEGER 1", "s=1, i=1"},
+        EvalCase{"", "BOUCLE i DE 1 A 3 FIN", "NULL null", "i=3"},
+        EvalCase{"", "BOUCLE i DE 1 < 2 A 3 FIN", "ERROR ERROR: loop bounds must be integers", ""},
+        EvalCase{"", "BOUCLE i DE 1 A FIN", "ERROR ERROR: loop bounds must be integers", ""},
+        EvalCase{"", "BOUCLE i DE y A 3 FIN", "ERROR ERROR: identifier not found: y", ""},
+        EvalCase{"", "BOUCLE i DE 1 < 2 A z FIN", "ERROR ERROR: identifier not found: z", ""},
+        EvalCase{"c = 0", "BOUCLE i DE 1 A 3 i = 10; c = c + 1 FIN", "INTEGER 3", "c=3, i=10"},
+        EvalCase{"n = 5\nc = 0", "BOUCLE i DE 1 A n c = c + 1; n = 1 FIN", "INTEGER 1", "n=1, c=5, i=5"},
+        EvalCase{"s = 0", "BOUCLE i DE 1 A 3 s = s + i; t = 10 / (2 - i) FIN", "ERROR ERROR: division by zero",
+                 "s=3, i=2, t=ERROR: division by zero"},
+        EvalCase{"c = 0", "BOUCLE i DE 9223372036854775806 A 9223372036854775807 c = c + 1 FIN", "INTEGER 2",
+                 "c=2, i=9223372036854775807"},
+        EvalCase{"i = 7", "BOUCLE i DE 2 A 1 FIN", "NULL null", "i=7"},
+        EvalCase{"s = 0", "BOUCLE i DE 1 A 3\nBOUCLE j DE 1 A i\ns = s + j\nFIN\nFIN", "NULL null",
+                 "s=10, i=3, j=3"},
+        EvalCase{"", "y = BOUCLE i DE 1 A 3 x = i * 2 FIN + 1", "INTEGER 7", "i=3, x=6, y=7"},
+        EvalCase{"", "BOUCLE i DE 0 - 2 A 0 - 1 x = i FIN", "INTEGER -1", "i=-1, x=-1"}));
+
+TEST(Evaluator, AbsentNodeIsTheSharedNull) {
+  auto env = evaluator::NewEnvironment();
+  const ObjectRef a = evaluator::Evaluate(nullptr, *env);
+  const ObjectRef b = run("", *env);
+  EXPECT_EQ(a->Type(), "NULL");
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_EQ(a.get(), &evaluator::Null::Instance());
+}
+
+TEST(Evaluator, TheFirstErrorIsPassedOnAsTheSameValue) {
+  auto env = evaluator::NewEnvironment();
+  const ObjectRef first = run("x = y", *env);
+  ASSERT_TRUE(evaluator::isError(first));
+  // Reading the variable gives back the very value it was bound to.
+  EXPECT_EQ(run("x + 1", *env).get(), first.get());
+  EXPECT_EQ(run("SI x ALORS 1 FIN", *env).get(), first.get());
+  EXPECT_EQ(run("BOUCLE i DE x A 3 FIN", *env).get(), first.get());
+  EXPECT_EQ(run("1 + 2 + x + (1 / 0)", *env).get(), first.get());
+}
+
+TEST(Evaluator, AssignmentSharesTheValueItBinds) {
+  auto env = evaluator::NewEnvironment();
+  run("x = 5\ny = x", *env);
+  EXPECT_EQ(env->Get("x").first.get(), env->Get("y").first.get());
+  EXPECT_FALSE(env->Get("z").second);
+}
+
+TEST(Evaluator, SameTreeInTwoStoresKeepsThemApart) {
+  // A name remembered for one store must not leak into another.
+  const auto program = testing_support::parse("x = x + 1");
+  auto first = evaluator::NewEnvironment();
+  first->Set("x", evaluator::makeInteger(10));
+  auto second = evaluator::NewEnvironment();
+  second->Set("x", evaluator::makeInteger(100));
+  EXPECT_EQ(evaluator::Evaluate(program.get(), *first)->String(), "11");
+  EXPECT_EQ(evaluator::Evaluate(program.get(), *second)->String(), "101");
+  EXPECT_EQ(evaluator::Evaluate(program.get(), *first)->String(), "12");
+  first.reset();
+  auto third = evaluator::NewEnvironment();
+  EXPECT_EQ(evaluator::Evaluate(program.get(), *third)->String(),
+            "ERROR: identifier not found: x");
+}
+
+TEST(Evaluator, OperatorTextsOutsideTheLanguageAreUnknown) {
+  auto env = evaluator::NewEnvironment();
+  const auto one = evaluator::makeInteger(1);
+  EXPECT_EQ(evaluator::evalInfixExpression("%", one, one)->String(), "ERROR: unknown operator: %");
+  EXPECT_EQ(evaluator::evalInfixExpression("egal", one, one)->String(), "ERROR: unknown operator: egal");
+  EXPECT_EQ(evaluator::evalInfixExpression("%", evaluator::makeBoolean(true), one)->String(),
+            "ERROR: unknown operator: BOOLEAN % INTEGER");
+}
+
+TEST(Evaluator, WhileLoopRunsWhileItsConditionHolds) {
+  using token::Token;
+  using token::TokenType;
+  auto ident = [](const char* name) { return std::make_unique<ast::Identifier>(Token{TokenType::Ident, name}); };
+  auto number = [](std::int64_t v) {
+    return std::make_unique<ast::IntegerLiteral>(Token{TokenType::Int, std::to_string(v)}, v);
+  };
+  // TANTQUE n < 5 { n = n + 1 }
+  auto body = std::make_unique<ast::AssignmentStatement>(
+      Token{TokenType::Ident, "n"}, ident("n"),
+      std::make_unique<ast::InfixExpression>(Token{TokenType::Plus, "+"}, ident("n"), "+", number(1)));
+  ast::WhileLoop loop(Token{TokenType::Tantque, "TANTQUE"},
+                      std::make_unique<ast::InfixExpression>(Token{TokenType::Lt, "<"}, ident("n"), "<", number(5)),
+                      std::move(body));
+  auto env = evaluator::NewEnvironment();
+  env->Set("n", evaluator::makeInteger(0));
+  EXPECT_EQ(describe(evaluator::Evaluate(&loop, *env)), "INTEGER 5");
+  EXPECT_EQ(describe(evaluator::Evaluate(&loop, *env)), "NULL null");  // false at the first test
+  auto unbound = evaluator::NewEnvironment();
+  EXPECT_EQ(describe(evaluator::Evaluate(&loop, *unbound)), "ERROR ERROR: identifier not found: n");
+}
+
+TEST(Values, DisplayTexts) {
+  EXPECT_EQ(evaluator::makeInteger(0)->String(), "0");
+  EXPECT_EQ(evaluator::makeInteger(INT64_MIN)->String(), "-9223372036854775808");
+  EXPECT_EQ(evaluator::makeInteger(INT64_MAX)->String(), "9223372036854775807");
+  EXPECT_EQ(evaluator::makeBoolean(true)->String(), "vrai");
+  EXPECT_EQ(evaluator::makeBoolean(false)->String(), "faux");
+  EXPECT_EQ(evaluator::nullValue()->String(), "null");
+  EXPECT_EQ(evaluator::makeError("division by zero")->String(), "ERROR: division by zero");
+  EXPECT_EQ(evaluator::makeError("")->String(), "ERROR: ");
+  EXPECT_EQ(evaluator::makeError("x")->Type(), "ERROR");
+}
+
+TEST(Store, RebindingKeepsOneEntryInItsFirstPlace) {
+  auto env = evaluator::NewEnvironment();
+  EXPECT_TRUE(env->GetAll().empty());
+  env->Set("a", evaluator::makeInteger(1));
+  env->Set("b", evaluator::makeInteger(2));
+  env->Set("a", evaluator::makeBoolean(false));
+  EXPECT_EQ(env->GetAll().size(), 2u);
+  EXPECT_EQ(bindingsOf(*env), "a=faux, b=2");
+}
+
+TEST(DeepTrees, MillionTermChainEvaluates) {
+  std::string source = "1";
+  for (int i = 1; i < 1000000; ++i) source += " + 1";
+  auto env = evaluator::NewEnvironment();
+  EXPECT_EQ(describe(run(source, *env)), "INTEGER 1000000");
+  EXPECT_EQ(describe(run("x = " + source + " EGAL 1000000", *env)), "BOOLEAN vrai");
+}
+
+TEST(DeepTrees, NestingAtTheLimitEvaluates) {
+  const int limit = parser::kMaxNestingDepth;
+  std::string conditionals;
+  for (int i = 0; i < limit; ++i) conditionals += "SI 1 ALORS ";
+  conditionals += "7";
+  for (int i = 0; i < limit; ++i) conditionals += " FIN";
+  std::string loops;
+  for (int i = 0; i < limit; ++i) loops += "BOUCLE i DE 1 A 1\n";
+  loops += "x = 1 + 2 * 3 - 4 / 2 < 6 EGAL 5\n";
+  for (int i = 0; i < limit; ++i) loops += "FIN ";
+  std::string groups;
+  for (int i = 0; i < limit; ++i) groups += "1 EGAL 1 < 1 + 1 * (";
+  groups += "1";
+  for (int i = 0; i < limit; ++i) groups += ")";
+  auto env = evaluator::NewEnvironment();
+  EXPECT_EQ(describe(run(conditionals, *env)), "INTEGER 7");
+  EXPECT_EQ(describe(run(loops, *env)), "ERROR ERROR: unknown operator: BOOLEAN EGAL INTEGER");
+  EXPECT_EQ(bindingsOf(*env), "i=1, x=ERROR: unknown operator: BOOLEAN EGAL INTEGER");
+  EXPECT_EQ(describe(run(groups, *env)), "ERROR ERROR: unknown operator: INTEGER EGAL BOOLEAN");
+}
+
+}  // namespace
