@@ -1,6 +1,7 @@
 #include "evaluator/evaluator.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace evaluator {
@@ -9,160 +10,266 @@ using ast::NodeKind;
 
 namespace {
 
-ObjectRef evalProgram(const ast::Program& program, Environment& env);
-ObjectRef evalBlockStatement(const ast::BlockStatement& block, Environment& env);
-ObjectRef evalIdentifier(const ast::Identifier& identifier, Environment& env);
-ObjectRef evalAssignment(const ast::AssignmentStatement& assignment, Environment& env);
-ObjectRef evalInfixChain(const ast::InfixExpression& top, Environment& env);
-ObjectRef evalIfExpression(const ast::IfExpression& node, Environment& env);
-ObjectRef evalSimpleLoop(const ast::SimpleLoop& node, Environment& env);
-ObjectRef evalWhileLoop(const ast::WhileLoop& node, Environment& env);
+// A value on its way through an expression: small and trivially copyable,
+// so it travels in registers. Numbers and truth values are unboxed and
+// arithmetic allocates nothing; an object is made only when a value is bound
+// to a name or handed back to the caller.
+struct Value {
+  ObjectKind kind = ObjectKind::Null;
+  std::int64_t number = 0;  // an Integer's value; a Boolean's as 0 or 1
+};
 
-bool failed(const ObjectRef& value) { return value->kind() == ObjectKind::Error; }
+// One call of Evaluate. An Error value only marks a failure: the error
+// object itself waits here. No construct ever drops a failure (every one is
+// passed up to the caller), so the error to report is always the first one
+// met; later ones are discarded.
+struct Evaluation {
+  Environment& env;
+  std::uint64_t storeId;
+  ObjectRef firstError;
+
+  Value fail(ObjectRef error) {
+    if (!firstError) firstError = std::move(error);
+    return {ObjectKind::Error, 0};
+  }
+  Value fail(std::string message) {
+    if (firstError) return {ObjectKind::Error, 0};
+    return fail(makeError(std::move(message)));
+  }
+};
+
+constexpr Value integerValue(std::int64_t n) { return {ObjectKind::Integer, n}; }
+constexpr Value booleanValue(bool b) { return {ObjectKind::Boolean, b ? 1 : 0}; }
+constexpr Value nullResult() { return {}; }
+
+bool failed(Value value) { return value.kind == ObjectKind::Error; }
+
+bool truthy(Value value) {
+  switch (value.kind) {
+    case ObjectKind::Integer:
+    case ObjectKind::Boolean: return value.number != 0;
+    case ObjectKind::Null: return false;
+    case ObjectKind::Error: break;
+  }
+  return true;
+}
+
+ObjectType typeName(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Integer: return INTEGER_OBJ;
+    case ObjectKind::Boolean: return BOOLEAN_OBJ;
+    case ObjectKind::Null: return NULL_OBJ;
+    case ObjectKind::Error: break;
+  }
+  return ERROR_OBJ;
+}
+
+inline Value fromObject(const ObjectRef& object, Evaluation& ev) {
+  switch (object->kind()) {
+    case ObjectKind::Integer: return integerValue(static_cast<const Integer&>(*object).Value);
+    case ObjectKind::Boolean: return booleanValue(static_cast<const Boolean&>(*object).Value);
+    case ObjectKind::Null: return nullResult();
+    case ObjectKind::Error: break;
+  }
+  return ev.fail(object);
+}
+
+ObjectRef box(Value value, Evaluation& ev) {
+  switch (value.kind) {
+    case ObjectKind::Integer: return makeInteger(value.number);
+    case ObjectKind::Boolean: return makeBoolean(value.number != 0);
+    case ObjectKind::Null: return nullValue();
+    case ObjectKind::Error: break;
+  }
+  return ev.firstError;
+}
+
+Value eval(const ast::Node* node, Evaluation& ev);
 
 // The binding for a name, made on first use. The identifier remembers it for
 // this store, so a loop body hashes each name once, not at every turn.
-Binding& bindingFor(const ast::Identifier& name, Environment& env) {
-  if (name.slot.storeId == env.id()) return *name.slot.binding;
-  Binding& binding = env.bind(name.Value);
-  name.slot = {env.id(), &binding};
+Binding& bindingFor(const ast::Identifier& name, Evaluation& ev) {
+  if (name.slot.storeId == ev.storeId) return *name.slot.binding;
+  Binding& binding = ev.env.bind(name.Value);
+  name.slot = {ev.storeId, &binding};
+  return binding;
+}
+
+// The binding of a name that may be unbound; found ones are remembered.
+const Binding* lookup(const ast::Identifier& identifier, Evaluation& ev) {
+  if (identifier.slot.storeId == ev.storeId) return identifier.slot.binding;
+  Binding* binding = ev.env.find(identifier.Value);
+  if (binding != nullptr) identifier.slot = {ev.storeId, binding};
   return binding;
 }
 
 template <class Sequence>
-ObjectRef evalStatements(const Sequence& statements, Environment& env) {
-  ObjectRef result = nullValue();
+Value evalStatements(const Sequence& statements, Evaluation& ev) {
+  Value result;
   for (const auto& statement : statements) {
-    result = Evaluate(statement.get(), env);
+    result = eval(statement.get(), ev);
     if (failed(result)) return result;
   }
   return result;
 }
 
-ObjectRef evalProgram(const ast::Program& program, Environment& env) {
-  return evalStatements(program.Statements, env);
+[[gnu::noinline]] Value evalIdentifier(const ast::Identifier& identifier, Evaluation& ev) {
+  if (const Binding* binding = lookup(identifier, ev)) return fromObject(binding->value, ev);
+  return ev.fail("identifier not found: " + identifier.Value);
 }
 
-ObjectRef evalBlockStatement(const ast::BlockStatement& block, Environment& env) {
-  return evalStatements(block.Statements, env);
-}
-
-ObjectRef evalIdentifier(const ast::Identifier& identifier, Environment& env) {
-  if (identifier.slot.storeId == env.id()) return identifier.slot.binding->value;
-  if (Binding* binding = env.find(identifier.Value)) {
-    identifier.slot = {env.id(), binding};
-    return binding->value;
+[[gnu::noinline]] Value evalAssignment(const ast::AssignmentStatement& assignment, Evaluation& ev) {
+  const ast::Expression* source = assignment.Value.get();
+  if (source != nullptr && source->kind == NodeKind::Identifier) {
+    // y = x binds y to the very value x holds.
+    if (const Binding* from = lookup(static_cast<const ast::Identifier&>(*source), ev)) {
+      ObjectRef shared = from->value;
+      const Value value = fromObject(shared, ev);
+      bindingFor(*assignment.Name, ev).value = std::move(shared);
+      return value;
+    }
   }
-  return makeError("identifier not found: " + identifier.Value);
-}
-
-ObjectRef evalAssignment(const ast::AssignmentStatement& assignment, Environment& env) {
-  ObjectRef value = Evaluate(assignment.Value.get(), env);
-  bindingFor(*assignment.Name, env).value = value;
+  const Value value = eval(source, ev);
+  bindingFor(*assignment.Name, ev).value = box(value, ev);
   return value;
 }
 
 std::int64_t wrap(std::uint64_t bits) { return static_cast<std::int64_t>(bits); }
 
-ObjectRef integerOperation(ast::InfixOperator op, const std::string& text, std::int64_t l, std::int64_t r) {
+// Failures are rare: keep their message building out of the hot paths.
+[[gnu::cold, gnu::noinline]] Value failUnknownOperator(const ast::InfixExpression& node, Evaluation& ev) {
+  return ev.fail("unknown operator: " + node.Operator);
+}
+
+[[gnu::cold, gnu::noinline]] Value failOperands(const ast::InfixExpression& node, Value left, Value right,
+                                                Evaluation& ev) {
+  if (failed(left)) return left;
+  if (failed(right)) return right;
+  std::string message = "unknown operator: ";
+  message.append(typeName(left.kind)).append(" ").append(node.Operator).append(" ").append(typeName(right.kind));
+  return ev.fail(std::move(message));
+}
+
+[[gnu::cold, gnu::noinline]] Value failDivisionByZero(Evaluation& ev) {
+  return ev.fail(std::string("division by zero"));
+}
+
+inline Value integerOperation(const ast::InfixExpression& node, std::int64_t l, std::int64_t r, Evaluation& ev) {
   // Arithmetic wraps modulo 2^64: it is done on the unsigned bit patterns.
   const auto ul = static_cast<std::uint64_t>(l);
   const auto ur = static_cast<std::uint64_t>(r);
-  switch (op) {
-    case ast::InfixOperator::Plus: return makeInteger(wrap(ul + ur));
-    case ast::InfixOperator::Minus: return makeInteger(wrap(ul - ur));
-    case ast::InfixOperator::Times: return makeInteger(wrap(ul * ur));
+  switch (node.Op) {
+    case ast::InfixOperator::Plus: return integerValue(wrap(ul + ur));
+    case ast::InfixOperator::Minus: return integerValue(wrap(ul - ur));
+    case ast::InfixOperator::Times: return integerValue(wrap(ul * ur));
     case ast::InfixOperator::Divide:
-      if (r == 0) return makeError("division by zero");
+      if (r == 0) return failDivisionByZero(ev);
       // The smallest integer divided by -1 would trap; negation wraps instead.
-      if (r == -1) return makeInteger(wrap(0 - ul));
-      return makeInteger(l / r);
-    case ast::InfixOperator::Less: return makeBoolean(l < r);
-    case ast::InfixOperator::Greater: return makeBoolean(l > r);
-    case ast::InfixOperator::Equal: return makeBoolean(l == r);
-    case ast::InfixOperator::NotEqual: return makeBoolean(l != r);
+      if (r == -1) return integerValue(wrap(0 - ul));
+      return integerValue(l / r);
+    case ast::InfixOperator::Less: return booleanValue(l < r);
+    case ast::InfixOperator::Greater: return booleanValue(l > r);
+    case ast::InfixOperator::Equal: return booleanValue(l == r);
+    case ast::InfixOperator::NotEqual: return booleanValue(l != r);
     case ast::InfixOperator::Unknown: break;
   }
-  return makeError("unknown operator: " + text);
+  return failUnknownOperator(node, ev);
 }
 
-ObjectRef combine(ast::InfixOperator op, const std::string& text, const ObjectRef& left,
-                  const ObjectRef& right) {
-  if (failed(left)) return left;
-  if (failed(right)) return right;
-  if (left->kind() == ObjectKind::Integer && right->kind() == ObjectKind::Integer) {
-    return integerOperation(op, text, static_cast<const Integer&>(*left).Value,
-                            static_cast<const Integer&>(*right).Value);
+inline Value combine(const ast::InfixExpression& node, Value left, Value right, Evaluation& ev) {
+  if (left.kind == ObjectKind::Integer && right.kind == ObjectKind::Integer) [[likely]] {
+    return integerOperation(node, left.number, right.number, ev);
   }
-  std::string message = "unknown operator: ";
-  message.append(left->Type()).append(" ").append(text).append(" ").append(right->Type());
-  return makeError(std::move(message));
+  return failOperands(node, left, right, ev);
 }
 
-// A flat chain of operators is a left-deep tree as deep as the chain is long:
-// walk its left spine with a loop, never with recursion. Both operands are
-// evaluated before either is looked at.
-ObjectRef evalInfixChain(const ast::InfixExpression& top, Environment& env) {
-  constexpr std::size_t kInline = 16;
-  const ast::InfixExpression* inlineSpine[kInline];
-  std::vector<const ast::InfixExpression*> longSpine;
-  std::size_t length = 0;
+Value evalInfix(const ast::InfixExpression& node, Evaluation& ev, int depth);
+
+// Names and numbers are most operands: take them without a full dispatch.
+inline Value evalOperand(const ast::Expression* node, Evaluation& ev) {
+  if (node != nullptr) {
+    if (node->kind == NodeKind::IntegerLiteral) {
+      return integerValue(static_cast<const ast::IntegerLiteral&>(*node).Value);
+    }
+    if (node->kind == NodeKind::Identifier) {
+      const auto& identifier = static_cast<const ast::Identifier&>(*node);
+      if (identifier.slot.storeId == ev.storeId) return fromObject(identifier.slot.binding->value, ev);
+    }
+    if (node->kind == NodeKind::InfixExpression) return evalInfix(static_cast<const ast::InfixExpression&>(*node), ev, 0);
+  }
+  return eval(node, ev);
+}
+
+// A flat chain of operators is a left-deep tree as deep as the chain is long.
+// Short chains recurse; past kChainRecursion levels the rest of the left
+// spine is walked with a loop, so no chain can exhaust the stack. Both
+// operands are evaluated before either is looked at.
+constexpr int kChainRecursion = 8;
+
+Value evalInfixChain(const ast::InfixExpression& top, Evaluation& ev);
+
+[[gnu::noinline]] Value evalInfix(const ast::InfixExpression& node, Evaluation& ev, int depth) {
+  const ast::Expression* left = node.Left.get();
+  Value l;
+  if (left != nullptr && left->kind == NodeKind::InfixExpression) {
+    const auto& leftInfix = static_cast<const ast::InfixExpression&>(*left);
+    l = depth < kChainRecursion ? evalInfix(leftInfix, ev, depth + 1) : evalInfixChain(leftInfix, ev);
+  } else {
+    l = evalOperand(left, ev);
+  }
+  const Value r = evalOperand(node.Right.get(), ev);
+  return combine(node, l, r, ev);
+}
+
+[[gnu::noinline]] Value evalInfixChain(const ast::InfixExpression& top, Evaluation& ev) {
+  std::vector<const ast::InfixExpression*> spine;
   const ast::Expression* cursor = &top;
   while (cursor != nullptr && cursor->kind == NodeKind::InfixExpression) {
     const auto* infix = static_cast<const ast::InfixExpression*>(cursor);
-    if (length < kInline) {
-      inlineSpine[length] = infix;
-    } else {
-      if (length == kInline) longSpine.assign(inlineSpine, inlineSpine + kInline);
-      longSpine.push_back(infix);
-    }
-    ++length;
+    spine.push_back(infix);
     cursor = infix->Left.get();
   }
-  const ast::InfixExpression* const* spine = length <= kInline ? inlineSpine : longSpine.data();
-
-  ObjectRef value = Evaluate(cursor, env);
-  for (std::size_t i = length; i-- > 0;) {
-    const ast::InfixExpression& infix = *spine[i];
-    ObjectRef right = Evaluate(infix.Right.get(), env);
-    value = combine(infix.Op, infix.Operator, value, right);
+  Value value = evalOperand(cursor, ev);
+  for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+    const Value right = evalOperand((*it)->Right.get(), ev);
+    value = combine(**it, value, right, ev);
   }
   return value;
 }
 
-ObjectRef evalIfExpression(const ast::IfExpression& node, Environment& env) {
-  ObjectRef condition = Evaluate(node.Condition.get(), env);
+[[gnu::noinline]] Value evalIfExpression(const ast::IfExpression& node, Evaluation& ev) {
+  const Value condition = eval(node.Condition.get(), ev);
   if (failed(condition)) return condition;
-  if (isTruthy(*condition)) return Evaluate(node.Consequence.get(), env);
-  if (node.Alternative != nullptr) return Evaluate(node.Alternative.get(), env);
-  return nullValue();
+  if (truthy(condition)) return eval(node.Consequence.get(), ev);
+  if (node.Alternative != nullptr) return eval(node.Alternative.get(), ev);
+  return nullResult();
 }
 
-ObjectRef evalSimpleLoop(const ast::SimpleLoop& node, Environment& env) {
-  ObjectRef start = Evaluate(node.Start.get(), env);
+[[gnu::noinline]] Value evalSimpleLoop(const ast::SimpleLoop& node, Evaluation& ev) {
+  const Value start = eval(node.Start.get(), ev);
   if (failed(start)) return start;
-  ObjectRef end = Evaluate(node.End.get(), env);
+  const Value end = eval(node.End.get(), ev);
   if (failed(end)) return end;
-  if (start->kind() != ObjectKind::Integer || end->kind() != ObjectKind::Integer) {
-    return makeError("loop bounds must be integers");
+  if (start.kind != ObjectKind::Integer || end.kind != ObjectKind::Integer) {
+    return ev.fail(std::string("loop bounds must be integers"));
   }
 
-  ObjectRef result = nullValue();
+  Value result;
   // The bounds are read once; the body cannot change the number of turns.
-  std::int64_t counter = static_cast<const Integer&>(*start).Value;
-  const std::int64_t last = static_cast<const Integer&>(*end).Value;
+  std::int64_t counter = start.number;
+  const std::int64_t last = end.number;
   const auto* block = node.Body != nullptr && node.Body->kind == NodeKind::BlockStatement
                           ? static_cast<const ast::BlockStatement*>(node.Body.get())
                           : nullptr;
   while (counter <= last) {
-    bindingFor(*node.Counter, env).value = makeInteger(counter);
+    bindingFor(*node.Counter, ev).value = makeInteger(counter);
     if (block != nullptr) {
       for (const auto& statement : block->Statements) {
-        result = Evaluate(statement.get(), env);
+        result = eval(statement.get(), ev);
         if (failed(result)) return result;
       }
     } else {
-      result = Evaluate(node.Body.get(), env);
+      result = eval(node.Body.get(), ev);
       if (failed(result)) return result;
     }
     // Stop on the last value rather than step past it: last may be the
@@ -173,52 +280,67 @@ ObjectRef evalSimpleLoop(const ast::SimpleLoop& node, Environment& env) {
   return result;
 }
 
-ObjectRef evalWhileLoop(const ast::WhileLoop& node, Environment& env) {
-  ObjectRef result = nullValue();
+[[gnu::noinline]] Value evalWhileLoop(const ast::WhileLoop& node, Evaluation& ev) {
+  Value result;
   for (;;) {
-    ObjectRef condition = Evaluate(node.Condition.get(), env);
+    const Value condition = eval(node.Condition.get(), ev);
     if (failed(condition)) return condition;
-    if (!isTruthy(*condition)) return result;
-    result = Evaluate(node.Body.get(), env);
+    if (!truthy(condition)) return result;
+    result = eval(node.Body.get(), ev);
     if (failed(result)) return result;
   }
+}
+
+Value eval(const ast::Node* node, Evaluation& ev) {
+  if (node == nullptr) return nullResult();
+  switch (node->kind) {
+    case NodeKind::Program:
+      return evalStatements(static_cast<const ast::Program&>(*node).Statements, ev);
+    case NodeKind::ExpressionStatement:
+      return eval(static_cast<const ast::ExpressionStatement&>(*node).Expression.get(), ev);
+    case NodeKind::BlockStatement:
+      return evalStatements(static_cast<const ast::BlockStatement&>(*node).Statements, ev);
+    case NodeKind::Identifier:
+      return evalIdentifier(static_cast<const ast::Identifier&>(*node), ev);
+    case NodeKind::InfixExpression:
+      return evalInfix(static_cast<const ast::InfixExpression&>(*node), ev, 0);
+    case NodeKind::AssignmentStatement:
+      return evalAssignment(static_cast<const ast::AssignmentStatement&>(*node), ev);
+    case NodeKind::IfExpression:
+      return evalIfExpression(static_cast<const ast::IfExpression&>(*node), ev);
+    case NodeKind::IntegerLiteral:
+      return integerValue(static_cast<const ast::IntegerLiteral&>(*node).Value);
+    case NodeKind::SimpleLoop:
+      return evalSimpleLoop(static_cast<const ast::SimpleLoop&>(*node), ev);
+    case NodeKind::WhileLoop:
+      return evalWhileLoop(static_cast<const ast::WhileLoop&>(*node), ev);
+  }
+  return nullResult();
 }
 
 }  // namespace
 
 ObjectRef Evaluate(const ast::Node* node, Environment& env) {
-  if (node == nullptr) return nullValue();
-  switch (node->kind) {
-    case NodeKind::Program:
-      return evalProgram(static_cast<const ast::Program&>(*node), env);
-    case NodeKind::ExpressionStatement:
-      return Evaluate(static_cast<const ast::ExpressionStatement&>(*node).Expression.get(), env);
-    case NodeKind::BlockStatement:
-      return evalBlockStatement(static_cast<const ast::BlockStatement&>(*node), env);
-    case NodeKind::Identifier:
-      return evalIdentifier(static_cast<const ast::Identifier&>(*node), env);
-    case NodeKind::InfixExpression:
-      return evalInfixChain(static_cast<const ast::InfixExpression&>(*node), env);
-    case NodeKind::AssignmentStatement:
-      return evalAssignment(static_cast<const ast::AssignmentStatement&>(*node), env);
-    case NodeKind::IfExpression:
-      return evalIfExpression(static_cast<const ast::IfExpression&>(*node), env);
-    case NodeKind::IntegerLiteral:
-      return makeInteger(static_cast<const ast::IntegerLiteral&>(*node).Value);
-    case NodeKind::SimpleLoop:
-      return evalSimpleLoop(static_cast<const ast::SimpleLoop&>(*node), env);
-    case NodeKind::WhileLoop:
-      return evalWhileLoop(static_cast<const ast::WhileLoop&>(*node), env);
-  }
-  return nullValue();
+  Evaluation ev{env, env.id(), {}};
+  return box(eval(node, ev), ev);
 }
 
 ObjectRef evalInfixExpression(const std::string& op, const ObjectRef& left, const ObjectRef& right) {
-  return combine(ast::operatorFromText(op), op, left, right);
+  if (isError(left)) return left;
+  if (isError(right)) return right;
+  if (left->kind() == ObjectKind::Integer && right->kind() == ObjectKind::Integer) {
+    return evalIntegerInfixExpression(op, static_cast<const Integer&>(*left), static_cast<const Integer&>(*right));
+  }
+  std::string message = "unknown operator: ";
+  message.append(left->Type()).append(" ").append(op).append(" ").append(right->Type());
+  return makeError(std::move(message));
 }
 
 ObjectRef evalIntegerInfixExpression(const std::string& op, const Integer& left, const Integer& right) {
-  return integerOperation(ast::operatorFromText(op), op, left.Value, right.Value);
+  Environment unused;
+  Evaluation ev{unused, unused.id(), {}};
+  const ast::InfixExpression node(token::Token{token::TokenType::Illegal, op}, nullptr, op, nullptr);
+  return box(integerOperation(node, left.Value, right.Value, ev), ev);
 }
 
 bool isError(const ObjectRef& value) { return value && value->kind() == ObjectKind::Error; }

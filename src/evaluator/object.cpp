@@ -7,71 +7,48 @@
 
 namespace evaluator {
 
-namespace {
+namespace detail {
 
-// Free list of equal-sized cells for the values made at every step. Cells
-// are reused, never returned; chunks stay reachable from the list of chunks.
-// Sanitizer builds bypass it so that every value is a real allocation.
-class SmallPool {
- public:
-  static constexpr std::size_t kCellSize = 32;
-  static constexpr std::size_t kCellsPerChunk = 4096;
+constinit SmallPool smallPool;
 
-  void* allocate() {
-#ifdef SORVANE_NO_POOL
-    return ::operator new(kCellSize);
-#else
-    if (freeList == nullptr) grow();
-    Cell* cell = freeList;
-    freeList = cell->next;
-    return cell;
+void SmallPool::grow() {
+#ifndef SORVANE_NO_POOL
+  constexpr std::size_t kCellsPerChunk = 4096;
+  Cell* chunk = new Cell[kCellsPerChunk];
+  chunk[0].next = chunks;
+  chunks = chunk;
+  for (std::size_t i = 1; i < kCellsPerChunk; ++i) {
+    chunk[i].next = freeList;
+    freeList = &chunk[i];
+  }
 #endif
-  }
-
-  void deallocate(void* memory) {
-#ifdef SORVANE_NO_POOL
-    ::operator delete(memory);
-#else
-    auto* cell = static_cast<Cell*>(memory);
-    cell->next = freeList;
-    freeList = cell;
-#endif
-  }
-
- private:
-  union Cell {
-    Cell* next;
-    alignas(std::max_align_t) unsigned char bytes[kCellSize];
-  };
-
-  void grow() {
-    chunks.emplace_back(new Cell[kCellsPerChunk]);
-    Cell* chunk = chunks.back().get();
-    for (std::size_t i = 0; i < kCellsPerChunk; ++i) {
-      chunk[i].next = freeList;
-      freeList = &chunk[i];
-    }
-  }
-
-  Cell* freeList = nullptr;
-  std::vector<std::unique_ptr<Cell[]>> chunks;
-};
-
-SmallPool& pool() {
-  // Never destroyed: values may still be released during static destruction.
-  static SmallPool* instance = new SmallPool();
-  return *instance;
 }
 
-}  // namespace
+}  // namespace detail
 
-static_assert(sizeof(Integer) <= SmallPool::kCellSize);
-static_assert(sizeof(Boolean) <= SmallPool::kCellSize);
+static_assert(sizeof(Integer) <= detail::SmallPool::kCellSize);
+static_assert(sizeof(Boolean) <= detail::SmallPool::kCellSize);
 
-void* Integer::operator new(std::size_t) { return pool().allocate(); }
-void Integer::operator delete(void* memory, std::size_t) { pool().deallocate(memory); }
-void* Boolean::operator new(std::size_t) { return pool().allocate(); }
-void Boolean::operator delete(void* memory, std::size_t) { pool().deallocate(memory); }
+// Integers and booleans die by the million: free them without a virtual call.
+void Object::destroy() const noexcept {
+  switch (kind_) {
+    case ObjectKind::Integer: {
+      const auto* integer = static_cast<const Integer*>(this);
+      integer->Integer::~Integer();
+      detail::smallPool.deallocate(const_cast<Integer*>(integer));
+      return;
+    }
+    case ObjectKind::Boolean: {
+      const auto* boolean = static_cast<const Boolean*>(this);
+      boolean->Boolean::~Boolean();
+      detail::smallPool.deallocate(const_cast<Boolean*>(boolean));
+      return;
+    }
+    case ObjectKind::Null:
+    case ObjectKind::Error: break;
+  }
+  delete this;
+}
 
 const Null& Null::Instance() {
   static const Null* instance = new Null();

@@ -13,6 +13,52 @@ namespace evaluator {
 
 using ObjectType = std::string_view;
 
+namespace detail {
+
+// Free list of equal-sized cells for the integers and booleans made at every
+// step. Cells are reused, never returned to the system. Sanitizer builds
+// bypass it so that every value is a real allocation they can track.
+class SmallPool {
+ public:
+  static constexpr std::size_t kCellSize = 32;
+
+  void* allocate() {
+#ifdef SORVANE_NO_POOL
+    return ::operator new(kCellSize);
+#else
+    if (freeList == nullptr) grow();
+    Cell* cell = freeList;
+    freeList = cell->next;
+    return cell;
+#endif
+  }
+
+  void deallocate(void* memory) noexcept {
+#ifdef SORVANE_NO_POOL
+    ::operator delete(memory);
+#else
+    auto* cell = static_cast<Cell*>(memory);
+    cell->next = freeList;
+    freeList = cell;
+#endif
+  }
+
+ private:
+  union Cell {
+    Cell* next;
+    alignas(std::max_align_t) unsigned char bytes[kCellSize];
+  };
+
+  void grow();
+
+  Cell* freeList = nullptr;
+  Cell* chunks = nullptr;  // each chunk's first cell links to the previous chunk
+};
+
+extern SmallPool smallPool;
+
+}  // namespace detail
+
 inline constexpr ObjectType INTEGER_OBJ = "INTEGER";
 inline constexpr ObjectType BOOLEAN_OBJ = "BOOLEAN";
 inline constexpr ObjectType NULL_OBJ = "NULL";
@@ -33,7 +79,7 @@ class Object {
 
   void retain() const noexcept { ++refs_; }
   void release() const noexcept {
-    if (--refs_ == 0) delete this;
+    if (--refs_ == 0) destroy();
   }
 
  protected:
@@ -41,6 +87,8 @@ class Object {
   virtual ~Object() = default;
 
  private:
+  void destroy() const noexcept;
+
   mutable std::size_t refs_;
   const ObjectKind kind_;
 };
@@ -89,8 +137,8 @@ class Integer final : public Object {
   std::string String() const override;
   ObjectType Type() const override { return INTEGER_OBJ; }
 
-  static void* operator new(std::size_t size);
-  static void operator delete(void* memory, std::size_t size);
+  static void* operator new(std::size_t) { return detail::smallPool.allocate(); }
+  static void operator delete(void* memory) noexcept { detail::smallPool.deallocate(memory); }
 
   const std::int64_t Value;
 };
@@ -101,8 +149,8 @@ class Boolean final : public Object {
   std::string String() const override { return Value ? "vrai" : "faux"; }
   ObjectType Type() const override { return BOOLEAN_OBJ; }
 
-  static void* operator new(std::size_t size);
-  static void operator delete(void* memory, std::size_t size);
+  static void* operator new(std::size_t) { return detail::smallPool.allocate(); }
+  static void operator delete(void* memory) noexcept { detail::smallPool.deallocate(memory); }
 
   const bool Value;
 };
