@@ -1,5 +1,7 @@
 #include "evaluator/evaluator.h"
 
+#include "evaluator/fuzzing.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -86,6 +88,30 @@ ObjectRef box(Value value, Evaluation& ev) {
 
 Value eval(const ast::Node* node, Evaluation& ev);
 
+// Binds a value to a binding. A number replacing a number that nothing else
+// holds takes over its object, sparing an allocation at every loop turn.
+inline void store(Binding& binding, Value value, Evaluation& ev) {
+  if (value.kind == ObjectKind::Integer && binding.value && binding.value->kind() == ObjectKind::Integer &&
+      binding.value->uniquelyOwned()) {
+    const_cast<Integer&>(static_cast<const Integer&>(*binding.value)).reuseFor(value.number);
+    return;
+  }
+  binding.value = box(value, ev);
+}
+
+// False once a fuzzing build has used up its turns; always true otherwise.
+inline bool mayTakeATurn() {
+#ifdef SORVANE_FUZZING
+  if (fuzzing::turnsLeft == 0) return false;
+  --fuzzing::turnsLeft;
+#endif
+  return true;
+}
+
+[[gnu::cold, gnu::noinline]] Value failOutOfTurns(Evaluation& ev) {
+  return ev.fail(std::string("turn budget exhausted"));
+}
+
 // The binding for a name, made on first use. The identifier remembers it for
 // this store, so a loop body hashes each name once, not at every turn.
 Binding& bindingFor(const ast::Identifier& name, Evaluation& ev) {
@@ -130,7 +156,7 @@ Value evalStatements(const Sequence& statements, Evaluation& ev) {
     }
   }
   const Value value = eval(source, ev);
-  bindingFor(*assignment.Name, ev).value = box(value, ev);
+  store(bindingFor(*assignment.Name, ev), value, ev);
   return value;
 }
 
@@ -262,7 +288,8 @@ Value evalInfixChain(const ast::InfixExpression& top, Evaluation& ev);
                           ? static_cast<const ast::BlockStatement*>(node.Body.get())
                           : nullptr;
   while (counter <= last) {
-    bindingFor(*node.Counter, ev).value = makeInteger(counter);
+    if (!mayTakeATurn()) return failOutOfTurns(ev);
+    store(bindingFor(*node.Counter, ev), integerValue(counter), ev);
     if (block != nullptr) {
       for (const auto& statement : block->Statements) {
         result = eval(statement.get(), ev);
@@ -283,6 +310,7 @@ Value evalInfixChain(const ast::InfixExpression& top, Evaluation& ev);
 [[gnu::noinline]] Value evalWhileLoop(const ast::WhileLoop& node, Evaluation& ev) {
   Value result;
   for (;;) {
+    if (!mayTakeATurn()) return failOutOfTurns(ev);
     const Value condition = eval(node.Condition.get(), ev);
     if (failed(condition)) return condition;
     if (!truthy(condition)) return result;
