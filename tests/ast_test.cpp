@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ast/ast.h"
@@ -13,33 +14,34 @@ namespace {
 using token::Token;
 using token::TokenType;
 
-std::unique_ptr<ast::Identifier> ident(const std::string& name) {
-  return std::make_unique<ast::Identifier>(Token{TokenType::Ident, name});
-}
+// Builds trees by hand in one arena. Names and texts are string literals,
+// which outlive every token that views them.
+class CanonicalText : public ::testing::Test {
+ protected:
+  ast::Identifier* ident(std::string_view name) { return arena.make<ast::Identifier>(Token{TokenType::Ident, name}); }
 
-std::unique_ptr<ast::IntegerLiteral> integer(const std::string& digits, std::int64_t value) {
-  return std::make_unique<ast::IntegerLiteral>(Token{TokenType::Int, digits}, value);
-}
+  ast::IntegerLiteral* integer(std::string_view digits, std::int64_t value) {
+    return arena.make<ast::IntegerLiteral>(Token{TokenType::Int, digits}, value);
+  }
 
-ast::ExpressionPtr infix(ast::ExpressionPtr left, const std::string& op, ast::ExpressionPtr right) {
-  return std::make_unique<ast::InfixExpression>(Token{TokenType::Plus, op}, std::move(left), op,
-                                                std::move(right));
-}
+  ast::Expression* infix(ast::Expression* left, std::string_view op, ast::Expression* right) {
+    return arena.make<ast::InfixExpression>(Token{TokenType::Plus, op}, left, op, right);
+  }
 
-ast::StatementPtr assign(const std::string& name, ast::ExpressionPtr value) {
-  return std::make_unique<ast::AssignmentStatement>(Token{TokenType::Ident, name}, ident(name),
-                                                    std::move(value));
-}
+  ast::Statement* assign(std::string_view name, ast::Expression* value) {
+    return arena.make<ast::AssignmentStatement>(Token{TokenType::Ident, name}, ident(name), value);
+  }
 
-ast::StatementPtr statement(ast::ExpressionPtr e) {
-  return std::make_unique<ast::ExpressionStatement>(Token{TokenType::Ident, "t"}, std::move(e));
-}
+  ast::Statement* statement(ast::Expression* e) {
+    return arena.make<ast::ExpressionStatement>(Token{TokenType::Ident, "t"}, e);
+  }
 
-std::unique_ptr<ast::BlockStatement> block() {
-  return std::make_unique<ast::BlockStatement>(Token{TokenType::Int, "3"});
-}
+  ast::BlockStatement* block() { return arena.make<ast::BlockStatement>(Token{TokenType::Int, "3"}); }
 
-TEST(CanonicalText, Leaves) {
+  ast::Arena arena;
+};
+
+TEST_F(CanonicalText, Leaves) {
   EXPECT_EQ(ident("total")->String(), "total");
   EXPECT_EQ(integer("007", 7)->String(), "007");
   EXPECT_EQ(ast::Program().String(), "");
@@ -47,7 +49,7 @@ TEST(CanonicalText, Leaves) {
   EXPECT_EQ(block()->String(), "");
 }
 
-TEST(CanonicalText, InfixAndAssignment) {
+TEST_F(CanonicalText, InfixAndAssignment) {
   EXPECT_EQ(assign("total", infix(ident("total"), "+", ident("i")))->String(), "total = (total + i)");
   EXPECT_EQ(infix(infix(integer("1", 1), "+", integer("2", 2)), "*", integer("3", 3))->String(), "((1 + 2) * 3)");
   EXPECT_EQ(infix(integer("1", 1), "+", nullptr)->String(), "(1 + )");
@@ -55,34 +57,33 @@ TEST(CanonicalText, InfixAndAssignment) {
   EXPECT_EQ(assign("x", nullptr)->String(), "x = ");
 }
 
-TEST(CanonicalText, ProgramJoinsWithNothingBlockEndsEachLine) {
+TEST_F(CanonicalText, ProgramJoinsWithNothingBlockEndsEachLine) {
   ast::Program program;
-  program.Statements.push_back(assign("x", integer("1", 1)));
-  program.Statements.push_back(assign("y", integer("2", 2)));
+  program.Statements.append(arena, assign("x", integer("1", 1)));
+  program.Statements.append(arena, assign("y", integer("2", 2)));
   EXPECT_EQ(program.String(), "x = 1y = 2");
 
-  auto body = block();
-  body->Statements.push_back(statement(ident("a")));
-  body->Statements.push_back(statement(ident("b")));
+  auto* body = block();
+  body->Statements.append(arena, statement(ident("a")));
+  body->Statements.append(arena, statement(ident("b")));
   EXPECT_EQ(body->String(), "a\nb\n");
 }
 
-TEST(CanonicalText, Conditional) {
-  auto full = std::make_unique<ast::IfExpression>(Token{TokenType::Si, "SI"},
-                                                  infix(ident("x"), "PLUS_GRAND", integer("5", 5)),
-                                                  integer("1", 1), integer("0", 0));
+TEST_F(CanonicalText, Conditional) {
+  auto* full = arena.make<ast::IfExpression>(Token{TokenType::Si, "SI"},
+                                             infix(ident("x"), "PLUS_GRAND", integer("5", 5)), integer("1", 1),
+                                             integer("0", 0));
   EXPECT_EQ(full->String(), "SI (x PLUS_GRAND 5) ALORS 1 SINON 0 FIN");
-  auto noElse = std::make_unique<ast::IfExpression>(Token{TokenType::Si, "SI"}, ident("c"), integer("1", 1), nullptr);
+  auto* noElse = arena.make<ast::IfExpression>(Token{TokenType::Si, "SI"}, ident("c"), integer("1", 1), nullptr);
   EXPECT_EQ(noElse->String(), "SI c ALORS 1 FIN");
-  auto absentParts = std::make_unique<ast::IfExpression>(Token{TokenType::Si, "SI"}, integer("1", 1), nullptr, nullptr);
+  auto* absentParts = arena.make<ast::IfExpression>(Token{TokenType::Si, "SI"}, integer("1", 1), nullptr, nullptr);
   EXPECT_EQ(absentParts->String(), "SI 1 ALORS  FIN");
 }
 
-TEST(CanonicalText, Loop) {
-  auto body = block();
-  body->Statements.push_back(assign("total", infix(ident("total"), "+", ident("i"))));
-  ast::SimpleLoop loop(Token{TokenType::Boucle, "BOUCLE"}, ident("i"), integer("1", 1), integer("10", 10),
-                       std::move(body));
+TEST_F(CanonicalText, Loop) {
+  auto* body = block();
+  body->Statements.append(arena, assign("total", infix(ident("total"), "+", ident("i"))));
+  ast::SimpleLoop loop(Token{TokenType::Boucle, "BOUCLE"}, ident("i"), integer("1", 1), integer("10", 10), body);
   EXPECT_EQ(loop.String(), "BOUCLE i DE 1 A 10 { total = (total + i)\n } FIN");
 
   ast::SimpleLoop empty(Token{TokenType::Boucle, "BOUCLE"}, ident("i"), integer("1", 1), integer("3", 3), block());

@@ -203,17 +203,18 @@ TEST(Evaluator, OperatorTextsOutsideTheLanguageAreUnknown) {
 TEST(Evaluator, WhileLoopRunsWhileItsConditionHolds) {
   using token::Token;
   using token::TokenType;
-  auto ident = [](const char* name) { return std::make_unique<ast::Identifier>(Token{TokenType::Ident, name}); };
-  auto number = [](std::int64_t v) {
-    return std::make_unique<ast::IntegerLiteral>(Token{TokenType::Int, std::to_string(v)}, v);
+  ast::Arena arena;
+  auto ident = [&](std::string_view name) { return arena.make<ast::Identifier>(Token{TokenType::Ident, name}); };
+  auto number = [&](std::string_view digits, std::int64_t v) {
+    return arena.make<ast::IntegerLiteral>(Token{TokenType::Int, digits}, v);
   };
   // TANTQUE n < 5 { n = n + 1 }
-  auto body = std::make_unique<ast::AssignmentStatement>(
+  auto* body = arena.make<ast::AssignmentStatement>(
       Token{TokenType::Ident, "n"}, ident("n"),
-      std::make_unique<ast::InfixExpression>(Token{TokenType::Plus, "+"}, ident("n"), "+", number(1)));
+      arena.make<ast::InfixExpression>(Token{TokenType::Plus, "+"}, ident("n"), "+", number("1", 1)));
   ast::WhileLoop loop(Token{TokenType::Tantque, "TANTQUE"},
-                      std::make_unique<ast::InfixExpression>(Token{TokenType::Lt, "<"}, ident("n"), "<", number(5)),
-                      std::move(body));
+                      arena.make<ast::InfixExpression>(Token{TokenType::Lt, "<"}, ident("n"), "<", number("5", 5)),
+                      body);
   auto env = evaluator::NewEnvironment();
   env->Set("n", evaluator::makeInteger(0));
   EXPECT_EQ(describe(evaluator::Evaluate(&loop, *env)), "INTEGER 5");

@@ -156,7 +156,7 @@ TEST(Parser, IntegerLiteralsReadOctalAfterALeadingZero) {
 
 TEST(Parser, LoopBodyTakesTheTokenAfterTheEndBound) {
   const auto program = parse("BOUCLE i DE 1 A 10\nx = i\nFIN");
-  const auto& statement = static_cast<const ast::ExpressionStatement&>(*program->Statements.at(0));
+  const auto& statement = static_cast<const ast::ExpressionStatement&>(*program->Statements[0]);
   const auto& loop = static_cast<const ast::SimpleLoop&>(*statement.Expression);
   const auto& body = static_cast<const ast::BlockStatement&>(*loop.Body);
   EXPECT_EQ(body.Token.Type, token::TokenType::Int);
@@ -207,11 +207,11 @@ TEST(ParserDepth, AcceptsNestingUpToTheLimit) {
 int loopDepth(const ast::Statement* statement) {
   int depth = 0;
   while (statement != nullptr && statement->kind == ast::NodeKind::ExpressionStatement) {
-    const auto* expression = static_cast<const ast::ExpressionStatement*>(statement)->Expression.get();
+    const auto* expression = static_cast<const ast::ExpressionStatement*>(statement)->Expression;
     if (expression == nullptr || expression->kind != ast::NodeKind::SimpleLoop) break;
     ++depth;
     const auto& body = static_cast<const ast::BlockStatement&>(*static_cast<const ast::SimpleLoop*>(expression)->Body);
-    statement = body.Statements.empty() ? nullptr : body.Statements.front().get();
+    statement = body.Statements.empty() ? nullptr : body.Statements.front();
   }
   return depth;
 }
@@ -227,8 +227,8 @@ TEST(ParserDepth, OneLevelBeyondTheLimitIsAbsent) {
         << source.substr(0, 40);
   }
   // Loops need nothing back from their body: only the innermost one is lost.
-  EXPECT_EQ(loopDepth(parse(nestedLoops(limit))->Statements.front().get()), limit);
-  EXPECT_EQ(loopDepth(parse(nestedLoops(limit + 1))->Statements.front().get()), limit);
+  EXPECT_EQ(loopDepth(parse(nestedLoops(limit))->Statements.front()), limit);
+  EXPECT_EQ(loopDepth(parse(nestedLoops(limit + 1))->Statements.front()), limit);
 }
 
 TEST(ParserDepth, HostileNestingEndsInOrder) {
@@ -248,7 +248,7 @@ TEST(ParserDepth, MillionTermChainParsesPrintsAndFrees) {
   EXPECT_EQ(text.size(), 999999u + 1u + 999999u * 5u);
   EXPECT_EQ(text.substr(0, 3), "(((");
   EXPECT_EQ(text.substr(text.size() - 12), "1) + 1) + 1)");
-  program.reset();  // must not recurse down the chain
+  program.reset();  // freeing must not walk down the chain
 }
 
 }  // namespace

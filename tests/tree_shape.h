@@ -18,30 +18,32 @@ std::string shapeOf(const ast::Node* node);
 inline std::string shapeOfExpression(const ast::Expression* e) {
   if (e == nullptr) return "∅";
   switch (e->kind) {
-    case ast::NodeKind::Identifier: return static_cast<const ast::Identifier*>(e)->Value;
+    case ast::NodeKind::Identifier: return std::string(static_cast<const ast::Identifier*>(e)->Value);
     case ast::NodeKind::IntegerLiteral: {
       const auto* lit = static_cast<const ast::IntegerLiteral*>(e);
-      return lit->Token.Literal;
+      return std::string(lit->Token.Literal);
     }
     case ast::NodeKind::InfixExpression: {
       const auto* in = static_cast<const ast::InfixExpression*>(e);
       std::string s = "(";
-      s += shapeOfExpression(in->Left.get());
-      s += " " + in->Operator + " ";
-      s += shapeOfExpression(in->Right.get());
+      s += shapeOfExpression(in->Left);
+      s += " ";
+      s += in->Operator;
+      s += " ";
+      s += shapeOfExpression(in->Right);
       return s + ")";
     }
     case ast::NodeKind::IfExpression: {
       const auto* i = static_cast<const ast::IfExpression*>(e);
-      std::string s = "SI " + shapeOfExpression(i->Condition.get()) + " ALORS " +
-                      shapeOfExpression(i->Consequence.get());
-      if (i->Alternative) s += " SINON " + shapeOfExpression(i->Alternative.get());
+      std::string s = "SI " + shapeOfExpression(i->Condition) + " ALORS " +
+                      shapeOfExpression(i->Consequence);
+      if (i->Alternative) s += " SINON " + shapeOfExpression(i->Alternative);
       return s + " FIN";
     }
     case ast::NodeKind::SimpleLoop: {
       const auto* l = static_cast<const ast::SimpleLoop*>(e);
-      return "BOUCLE " + l->Counter->Value + " DE " + shapeOfExpression(l->Start.get()) + " A " +
-             shapeOfExpression(l->End.get()) + " " + shapeOf(l->Body.get());
+      return "BOUCLE " + std::string(l->Counter->Value) + " DE " + shapeOfExpression(l->Start) + " A " +
+             shapeOfExpression(l->End) + " " + shapeOf(l->Body);
     }
     default: return "?";
   }
@@ -52,18 +54,18 @@ inline std::string shapeOf(const ast::Node* node) {
   switch (node->kind) {
     case ast::NodeKind::AssignmentStatement: {
       const auto* a = static_cast<const ast::AssignmentStatement*>(node);
-      return a->Name->Value + " = " + shapeOfExpression(a->Value.get());
+      return std::string(a->Name->Value) + " = " + shapeOfExpression(a->Value);
     }
     case ast::NodeKind::ExpressionStatement: {
       const auto* s = static_cast<const ast::ExpressionStatement*>(node);
-      return "[" + s->Token.Literal + "] " + shapeOfExpression(s->Expression.get());
+      return "[" + std::string(s->Token.Literal) + "] " + shapeOfExpression(s->Expression);
     }
     case ast::NodeKind::BlockStatement: {
       const auto* b = static_cast<const ast::BlockStatement*>(node);
       std::string s = "{";
       for (std::size_t i = 0; i < b->Statements.size(); ++i) {
         if (i > 0) s += " | ";
-        s += shapeOf(b->Statements[i].get());
+        s += shapeOf(b->Statements[i]);
       }
       return s + "}";
     }
@@ -80,7 +82,7 @@ inline std::unique_ptr<ast::Program> parse(const std::string& source) {
 inline std::vector<std::string> statementShapes(const std::string& source) {
   const auto program = parse(source);
   std::vector<std::string> shapes;
-  for (const auto& statement : program->Statements) shapes.push_back(shapeOf(statement.get()));
+  for (const ast::Statement* statement : program->Statements) shapes.push_back(shapeOf(statement));
   return shapes;
 }
 

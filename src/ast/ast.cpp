@@ -19,64 +19,45 @@ std::string Program::TokenLiteral() const {
 }
 
 void Program::appendString(std::string& out) const {
-  for (const auto& statement : Statements) statement->appendString(out);
+  for (const Statement* statement : Statements) statement->appendString(out);
 }
 
-Identifier::Identifier(token::Token tok) : Expression(NodeKind::Identifier), Token(std::move(tok)) {
-  Value = Token.Literal;
-}
-std::string Identifier::TokenLiteral() const { return Token.Literal; }
+std::string Identifier::TokenLiteral() const { return std::string(Token.Literal); }
 void Identifier::appendString(std::string& out) const { out += Value; }
 
-IntegerLiteral::IntegerLiteral(token::Token tok, std::int64_t value)
-    : Expression(NodeKind::IntegerLiteral), Token(std::move(tok)), Value(value) {}
-std::string IntegerLiteral::TokenLiteral() const { return Token.Literal; }
+std::string IntegerLiteral::TokenLiteral() const { return std::string(Token.Literal); }
 // The digits as written: 007 stays 007.
 void IntegerLiteral::appendString(std::string& out) const { out += Token.Literal; }
 
-ExpressionStatement::ExpressionStatement(token::Token tok, ExpressionPtr expression)
-    : Statement(NodeKind::ExpressionStatement), Token(std::move(tok)), Expression(std::move(expression)) {}
-std::string ExpressionStatement::TokenLiteral() const { return Token.Literal; }
-void ExpressionStatement::appendString(std::string& out) const { appendChild(out, Expression.get()); }
+std::string ExpressionStatement::TokenLiteral() const { return std::string(Token.Literal); }
+void ExpressionStatement::appendString(std::string& out) const { appendChild(out, Expression); }
 
-BlockStatement::BlockStatement(token::Token tok) : Statement(NodeKind::BlockStatement), Token(std::move(tok)) {}
-std::string BlockStatement::TokenLiteral() const { return Token.Literal; }
+std::string BlockStatement::TokenLiteral() const { return std::string(Token.Literal); }
 void BlockStatement::appendString(std::string& out) const {
-  for (const auto& statement : Statements) {
+  for (const Statement* statement : Statements) {
     statement->appendString(out);
     out += '\n';
   }
 }
 
-AssignmentStatement::AssignmentStatement(token::Token tok, std::unique_ptr<Identifier> name,
-                                         ExpressionPtr value)
-    : Statement(NodeKind::AssignmentStatement),
-      Token(std::move(tok)),
-      Name(std::move(name)),
-      Value(std::move(value)) {}
-std::string AssignmentStatement::TokenLiteral() const { return Token.Literal; }
+std::string AssignmentStatement::TokenLiteral() const { return std::string(Token.Literal); }
 void AssignmentStatement::appendString(std::string& out) const {
   out += Name->Value;
   out += " = ";
-  appendChild(out, Value.get());
+  appendChild(out, Value);
 }
 
-WhileLoop::WhileLoop(token::Token tok, ExpressionPtr condition, StatementPtr body)
-    : Statement(NodeKind::WhileLoop),
-      Token(std::move(tok)),
-      Condition(std::move(condition)),
-      Body(std::move(body)) {}
-std::string WhileLoop::TokenLiteral() const { return Token.Literal; }
+std::string WhileLoop::TokenLiteral() const { return std::string(Token.Literal); }
 // No source text builds this node; the form only has to be readable.
 void WhileLoop::appendString(std::string& out) const {
   out += "TANTQUE ";
-  appendChild(out, Condition.get());
+  appendChild(out, Condition);
   out += " { ";
-  appendChild(out, Body.get());
+  appendChild(out, Body);
   out += " }";
 }
 
-InfixOperator operatorFromText(const std::string& text) {
+InfixOperator operatorFromText(std::string_view text) {
   struct Row {
     const char* text;
     InfixOperator op;
@@ -95,25 +76,7 @@ InfixOperator operatorFromText(const std::string& text) {
   return InfixOperator::Unknown;
 }
 
-InfixExpression::InfixExpression(token::Token tok, ExpressionPtr left, std::string op, ExpressionPtr right)
-    : Expression(NodeKind::InfixExpression),
-      Token(std::move(tok)),
-      Left(std::move(left)),
-      Operator(std::move(op)),
-      Op(operatorFromText(Operator)),
-      Right(std::move(right)) {}
-
-InfixExpression::~InfixExpression() {
-  // Unhook each left child's own left child before it dies, so every node
-  // is destroyed with an empty left side.
-  while (Left != nullptr && Left->kind == NodeKind::InfixExpression) {
-    auto& child = static_cast<InfixExpression&>(*Left);
-    ExpressionPtr grandchild = std::move(child.Left);
-    Left = std::move(grandchild);
-  }
-}
-
-std::string InfixExpression::TokenLiteral() const { return Token.Literal; }
+std::string InfixExpression::TokenLiteral() const { return std::string(Token.Literal); }
 
 void InfixExpression::appendString(std::string& out) const {
   std::vector<const InfixExpression*> spine;
@@ -121,7 +84,7 @@ void InfixExpression::appendString(std::string& out) const {
   while (leftmost != nullptr && leftmost->kind == NodeKind::InfixExpression) {
     const auto* infix = static_cast<const InfixExpression*>(leftmost);
     spine.push_back(infix);
-    leftmost = infix->Left.get();
+    leftmost = infix->Left;
   }
   out.append(spine.size(), '(');
   appendChild(out, leftmost);
@@ -129,24 +92,17 @@ void InfixExpression::appendString(std::string& out) const {
     out += ' ';
     out += (*it)->Operator;
     out += ' ';
-    appendChild(out, (*it)->Right.get());
+    appendChild(out, (*it)->Right);
     out += ')';
   }
 }
 
-IfExpression::IfExpression(token::Token tok, ExpressionPtr condition, ExpressionPtr consequence,
-                           ExpressionPtr alternative)
-    : Expression(NodeKind::IfExpression),
-      Token(std::move(tok)),
-      Condition(std::move(condition)),
-      Consequence(std::move(consequence)),
-      Alternative(std::move(alternative)) {}
-std::string IfExpression::TokenLiteral() const { return Token.Literal; }
+std::string IfExpression::TokenLiteral() const { return std::string(Token.Literal); }
 void IfExpression::appendString(std::string& out) const {
   out += "SI ";
-  appendChild(out, Condition.get());
+  appendChild(out, Condition);
   out += " ALORS ";
-  appendChild(out, Consequence.get());
+  appendChild(out, Consequence);
   if (Alternative != nullptr) {
     out += " SINON ";
     Alternative->appendString(out);
@@ -154,24 +110,16 @@ void IfExpression::appendString(std::string& out) const {
   out += " FIN";
 }
 
-SimpleLoop::SimpleLoop(token::Token tok, std::unique_ptr<Identifier> counter, ExpressionPtr start,
-                       ExpressionPtr end, StatementPtr body)
-    : Expression(NodeKind::SimpleLoop),
-      Token(std::move(tok)),
-      Counter(std::move(counter)),
-      Start(std::move(start)),
-      End(std::move(end)),
-      Body(std::move(body)) {}
-std::string SimpleLoop::TokenLiteral() const { return Token.Literal; }
+std::string SimpleLoop::TokenLiteral() const { return std::string(Token.Literal); }
 void SimpleLoop::appendString(std::string& out) const {
   out += "BOUCLE ";
   out += Counter->Value;
   out += " DE ";
-  appendChild(out, Start.get());
+  appendChild(out, Start);
   out += " A ";
-  appendChild(out, End.get());
+  appendChild(out, End);
   out += " { ";
-  appendChild(out, Body.get());
+  appendChild(out, Body);
   out += " } FIN";
 }
 

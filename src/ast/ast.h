@@ -1,12 +1,14 @@
 // Syntax tree: the nodes the parser builds and the evaluator walks, each able
-// to print its canonical text. Children are owned; a null child is absent.
+// to print its canonical text. All nodes of a tree live in its Program's
+// arena; a node's children are its own, and a null child is absent.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "ast/arena.h"
 #include "token/token.h"
 
 namespace evaluator {
@@ -28,11 +30,12 @@ enum class NodeKind : std::uint8_t {
   SimpleLoop,
 };
 
+// Nodes hold nothing that needs cleaning up, so the arena frees a tree of
+// any size or depth at once.
 struct Node {
   explicit Node(NodeKind k) : kind(k) {}
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
-  virtual ~Node() = default;
 
   std::string String() const;
   virtual std::string TokenLiteral() const = 0;
@@ -53,19 +56,8 @@ struct Expression : Node {
   virtual void expressionNode() const {}
 };
 
-using StatementPtr = std::unique_ptr<Statement>;
-using ExpressionPtr = std::unique_ptr<Expression>;
-
 // Appends a child's text; an absent child adds nothing.
 void appendChild(std::string& out, const Node* child);
-
-struct Program final : Node {
-  Program() : Node(NodeKind::Program) {}
-  std::string TokenLiteral() const override;
-  void appendString(std::string& out) const override;
-
-  std::vector<StatementPtr> Statements;
-};
 
 // Where the evaluator last found a name: valid only for the store whose id it
 // records. Stores never drop a binding, so a remembered slot stays valid.
@@ -75,17 +67,18 @@ struct NameSlot {
 };
 
 struct Identifier final : Expression {
-  explicit Identifier(token::Token tok);
+  explicit Identifier(token::Token tok) : Expression(NodeKind::Identifier), Token(tok), Value(tok.Literal) {}
   std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
-  std::string Value;
+  std::string_view Value;
   mutable NameSlot slot;
 };
 
 struct IntegerLiteral final : Expression {
-  IntegerLiteral(token::Token tok, std::int64_t value);
+  IntegerLiteral(token::Token tok, std::int64_t value)
+      : Expression(NodeKind::IntegerLiteral), Token(tok), Value(value) {}
   std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
@@ -94,41 +87,44 @@ struct IntegerLiteral final : Expression {
 };
 
 struct ExpressionStatement final : Statement {
-  explicit ExpressionStatement(token::Token tok, ExpressionPtr expression = nullptr);
+  explicit ExpressionStatement(token::Token tok, ast::Expression* expression = nullptr)
+      : Statement(NodeKind::ExpressionStatement), Token(tok), Expression(expression) {}
   std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
-  ExpressionPtr Expression;
+  ast::Expression* Expression;
 };
 
 struct BlockStatement final : Statement {
-  explicit BlockStatement(token::Token tok);
+  explicit BlockStatement(token::Token tok) : Statement(NodeKind::BlockStatement), Token(tok) {}
   std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
-  std::vector<StatementPtr> Statements;
+  List<Statement> Statements;
 };
 
 struct AssignmentStatement final : Statement {
-  AssignmentStatement(token::Token tok, std::unique_ptr<Identifier> name, ExpressionPtr value);
+  AssignmentStatement(token::Token tok, Identifier* name, Expression* value)
+      : Statement(NodeKind::AssignmentStatement), Token(tok), Name(name), Value(value) {}
   std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
-  std::unique_ptr<Identifier> Name;
-  ExpressionPtr Value;
+  Identifier* Name;
+  Expression* Value;
 };
 
 struct WhileLoop final : Statement {
-  WhileLoop(token::Token tok, ExpressionPtr condition, StatementPtr body);
+  WhileLoop(token::Token tok, Expression* condition, Statement* body)
+      : Statement(NodeKind::WhileLoop), Token(tok), Condition(condition), Body(body) {}
   std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
-  ExpressionPtr Condition;
-  StatementPtr Body;
+  Expression* Condition;
+  Statement* Body;
 };
 
 // The twelve operator texts fold into eight operations; any other text is
@@ -145,46 +141,68 @@ enum class InfixOperator : std::uint8_t {
   Unknown,
 };
 
-InfixOperator operatorFromText(const std::string& text);
+InfixOperator operatorFromText(std::string_view text);
 
 struct InfixExpression final : Expression {
-  InfixExpression(token::Token tok, ExpressionPtr left, std::string op, ExpressionPtr right);
-  // A chain of a million operators is a left-deep tree that deep: free and
-  // print it along its left spine without recursion.
-  ~InfixExpression() override;
+  InfixExpression(token::Token tok, Expression* left, std::string_view op, Expression* right)
+      : Expression(NodeKind::InfixExpression),
+        Token(tok),
+        Left(left),
+        Operator(op),
+        Op(operatorFromText(op)),
+        Right(right) {}
   std::string TokenLiteral() const override;
+  // A chain of a million operators is a left-deep tree that deep: printed
+  // along its left spine, without recursion.
   void appendString(std::string& out) const override;
 
   token::Token Token;
-  ExpressionPtr Left;
-  std::string Operator;
+  Expression* Left;
+  std::string_view Operator;
   InfixOperator Op;
-  ExpressionPtr Right;
+  Expression* Right;
 };
 
 struct IfExpression final : Expression {
-  IfExpression(token::Token tok, ExpressionPtr condition, ExpressionPtr consequence,
-               ExpressionPtr alternative);
+  IfExpression(token::Token tok, Expression* condition, Expression* consequence, Expression* alternative)
+      : Expression(NodeKind::IfExpression),
+        Token(tok),
+        Condition(condition),
+        Consequence(consequence),
+        Alternative(alternative) {}
   std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
-  ExpressionPtr Condition;
-  ExpressionPtr Consequence;
-  ExpressionPtr Alternative;
+  Expression* Condition;
+  Expression* Consequence;
+  Expression* Alternative;
 };
 
 struct SimpleLoop final : Expression {
-  SimpleLoop(token::Token tok, std::unique_ptr<Identifier> counter, ExpressionPtr start,
-             ExpressionPtr end, StatementPtr body);
+  SimpleLoop(token::Token tok, Identifier* counter, Expression* start, Expression* end, Statement* body)
+      : Expression(NodeKind::SimpleLoop), Token(tok), Counter(counter), Start(start), End(end), Body(body) {}
   std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
-  std::unique_ptr<Identifier> Counter;
-  ExpressionPtr Start;
-  ExpressionPtr End;
-  StatementPtr Body;
+  Identifier* Counter;
+  Expression* Start;
+  Expression* End;
+  Statement* Body;
+};
+
+// The root. It owns the whole tree: the arena its nodes live in, and the
+// source text their tokens point into.
+struct Program final : Node {
+  explicit Program(std::shared_ptr<const std::string> text = nullptr)
+      : Node(NodeKind::Program), source(std::move(text)) {}
+  std::string TokenLiteral() const override;
+  void appendString(std::string& out) const override;
+
+  std::shared_ptr<const std::string> source;
+  Arena arena;
+  List<Statement> Statements;
 };
 
 }  // namespace ast

@@ -132,8 +132,8 @@ const Binding* lookup(const ast::Identifier& identifier, Evaluation& ev) {
 template <class Sequence>
 Value evalStatements(const Sequence& statements, Evaluation& ev) {
   Value result;
-  for (const auto& statement : statements) {
-    result = eval(statement.get(), ev);
+  for (const ast::Statement* statement : statements) {
+    result = eval(statement, ev);
     if (failed(result)) return result;
   }
   return result;
@@ -141,11 +141,11 @@ Value evalStatements(const Sequence& statements, Evaluation& ev) {
 
 [[gnu::noinline]] Value evalIdentifier(const ast::Identifier& identifier, Evaluation& ev) {
   if (const Binding* binding = lookup(identifier, ev)) return fromObject(binding->value, ev);
-  return ev.fail("identifier not found: " + identifier.Value);
+  return ev.fail("identifier not found: " + std::string(identifier.Value));
 }
 
 [[gnu::noinline]] Value evalAssignment(const ast::AssignmentStatement& assignment, Evaluation& ev) {
-  const ast::Expression* source = assignment.Value.get();
+  const ast::Expression* source = assignment.Value;
   if (source != nullptr && source->kind == NodeKind::Identifier) {
     // y = x binds y to the very value x holds.
     if (const Binding* from = lookup(static_cast<const ast::Identifier&>(*source), ev)) {
@@ -164,7 +164,7 @@ std::int64_t wrap(std::uint64_t bits) { return static_cast<std::int64_t>(bits); 
 
 // Failures are rare: keep their message building out of the hot paths.
 [[gnu::cold, gnu::noinline]] Value failUnknownOperator(const ast::InfixExpression& node, Evaluation& ev) {
-  return ev.fail("unknown operator: " + node.Operator);
+  return ev.fail("unknown operator: " + std::string(node.Operator));
 }
 
 [[gnu::cold, gnu::noinline]] Value failOperands(const ast::InfixExpression& node, Value left, Value right,
@@ -235,7 +235,7 @@ constexpr int kChainRecursion = 8;
 Value evalInfixChain(const ast::InfixExpression& top, Evaluation& ev);
 
 [[gnu::noinline]] Value evalInfix(const ast::InfixExpression& node, Evaluation& ev, int depth) {
-  const ast::Expression* left = node.Left.get();
+  const ast::Expression* left = node.Left;
   Value l;
   if (left != nullptr && left->kind == NodeKind::InfixExpression) {
     const auto& leftInfix = static_cast<const ast::InfixExpression&>(*left);
@@ -243,7 +243,7 @@ Value evalInfixChain(const ast::InfixExpression& top, Evaluation& ev);
   } else {
     l = evalOperand(left, ev);
   }
-  const Value r = evalOperand(node.Right.get(), ev);
+  const Value r = evalOperand(node.Right, ev);
   return combine(node, l, r, ev);
 }
 
@@ -253,28 +253,28 @@ Value evalInfixChain(const ast::InfixExpression& top, Evaluation& ev);
   while (cursor != nullptr && cursor->kind == NodeKind::InfixExpression) {
     const auto* infix = static_cast<const ast::InfixExpression*>(cursor);
     spine.push_back(infix);
-    cursor = infix->Left.get();
+    cursor = infix->Left;
   }
   Value value = evalOperand(cursor, ev);
   for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
-    const Value right = evalOperand((*it)->Right.get(), ev);
+    const Value right = evalOperand((*it)->Right, ev);
     value = combine(**it, value, right, ev);
   }
   return value;
 }
 
 [[gnu::noinline]] Value evalIfExpression(const ast::IfExpression& node, Evaluation& ev) {
-  const Value condition = eval(node.Condition.get(), ev);
+  const Value condition = eval(node.Condition, ev);
   if (failed(condition)) return condition;
-  if (truthy(condition)) return eval(node.Consequence.get(), ev);
-  if (node.Alternative != nullptr) return eval(node.Alternative.get(), ev);
+  if (truthy(condition)) return eval(node.Consequence, ev);
+  if (node.Alternative != nullptr) return eval(node.Alternative, ev);
   return nullResult();
 }
 
 [[gnu::noinline]] Value evalSimpleLoop(const ast::SimpleLoop& node, Evaluation& ev) {
-  const Value start = eval(node.Start.get(), ev);
+  const Value start = eval(node.Start, ev);
   if (failed(start)) return start;
-  const Value end = eval(node.End.get(), ev);
+  const Value end = eval(node.End, ev);
   if (failed(end)) return end;
   if (start.kind != ObjectKind::Integer || end.kind != ObjectKind::Integer) {
     return ev.fail(std::string("loop bounds must be integers"));
@@ -285,18 +285,18 @@ Value evalInfixChain(const ast::InfixExpression& top, Evaluation& ev);
   std::int64_t counter = start.number;
   const std::int64_t last = end.number;
   const auto* block = node.Body != nullptr && node.Body->kind == NodeKind::BlockStatement
-                          ? static_cast<const ast::BlockStatement*>(node.Body.get())
+                          ? static_cast<const ast::BlockStatement*>(node.Body)
                           : nullptr;
   while (counter <= last) {
     if (!mayTakeATurn()) return failOutOfTurns(ev);
     store(bindingFor(*node.Counter, ev), integerValue(counter), ev);
     if (block != nullptr) {
-      for (const auto& statement : block->Statements) {
-        result = eval(statement.get(), ev);
+      for (const ast::Statement* statement : block->Statements) {
+        result = eval(statement, ev);
         if (failed(result)) return result;
       }
     } else {
-      result = eval(node.Body.get(), ev);
+      result = eval(node.Body, ev);
       if (failed(result)) return result;
     }
     // Stop on the last value rather than step past it: last may be the
@@ -311,10 +311,10 @@ Value evalInfixChain(const ast::InfixExpression& top, Evaluation& ev);
   Value result;
   for (;;) {
     if (!mayTakeATurn()) return failOutOfTurns(ev);
-    const Value condition = eval(node.Condition.get(), ev);
+    const Value condition = eval(node.Condition, ev);
     if (failed(condition)) return condition;
     if (!truthy(condition)) return result;
-    result = eval(node.Body.get(), ev);
+    result = eval(node.Body, ev);
     if (failed(result)) return result;
   }
 }
@@ -325,7 +325,7 @@ Value eval(const ast::Node* node, Evaluation& ev) {
     case NodeKind::Program:
       return evalStatements(static_cast<const ast::Program&>(*node).Statements, ev);
     case NodeKind::ExpressionStatement:
-      return eval(static_cast<const ast::ExpressionStatement&>(*node).Expression.get(), ev);
+      return eval(static_cast<const ast::ExpressionStatement&>(*node).Expression, ev);
     case NodeKind::BlockStatement:
       return evalStatements(static_cast<const ast::BlockStatement&>(*node).Statements, ev);
     case NodeKind::Identifier:

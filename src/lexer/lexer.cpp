@@ -13,10 +13,35 @@ bool isWhitespace(unsigned char byte) { return byte == ' ' || byte == '\t' || by
 
 // A byte that starts no token is shown as the character whose code point is
 // the byte's value, so that every literal is valid UTF-8.
-std::string illegalLiteral(unsigned char byte) {
-  if (byte < 0x80) return std::string(1, static_cast<char>(byte));
-  if (byte < 0xC0) return {static_cast<char>(0xC2), static_cast<char>(byte)};
-  return {static_cast<char>(0xC3), static_cast<char>(byte - 0x40)};
+struct IllegalLiterals {
+  char bytes[256][2] = {};
+  IllegalLiterals() {
+    for (int b = 0; b < 256; ++b) {
+      if (b < 0x80) {
+        bytes[b][0] = static_cast<char>(b);
+      } else if (b < 0xC0) {
+        bytes[b][0] = static_cast<char>(0xC2);
+        bytes[b][1] = static_cast<char>(b);
+      } else {
+        bytes[b][0] = static_cast<char>(0xC3);
+        bytes[b][1] = static_cast<char>(b - 0x40);
+      }
+    }
+  }
+};
+
+std::string_view illegalLiteral(unsigned char byte) {
+  static const IllegalLiterals table;
+  return {table.bytes[byte], byte < 0x80 ? 1u : 2u};
+}
+
+// Literals of the one-character tokens, by byte.
+std::string_view charLiteral(unsigned char byte) {
+  static constexpr char chars[] = "+-*/<>();";
+  for (std::size_t i = 0; i + 1 < sizeof chars; ++i) {
+    if (static_cast<unsigned char>(chars[i]) == byte) return {chars + i, 1};
+  }
+  return {};
 }
 
 TokenType singleCharType(unsigned char byte, bool& found) {
@@ -37,7 +62,7 @@ TokenType singleCharType(unsigned char byte, bool& found) {
 
 }  // namespace
 
-Lexer::Lexer(std::string text) : input(std::move(text)) { readChar(); }
+Lexer::Lexer(std::string text) : input(std::make_shared<const std::string>(std::move(text))) { readChar(); }
 
 Lexer New(std::string input) { return Lexer(std::move(input)); }
 
@@ -56,18 +81,18 @@ TokenType lookupIdent(std::string_view word) {
 
 void Lexer::readChar() {
   // Past the end the offsets keep moving while ch stays 0.
-  if (readPosition >= static_cast<std::int64_t>(input.size())) {
+  if (readPosition >= static_cast<std::int64_t>(input->size())) {
     ch = 0;
   } else {
-    ch = static_cast<unsigned char>(input[static_cast<std::size_t>(readPosition)]);
+    ch = static_cast<unsigned char>((*input)[static_cast<std::size_t>(readPosition)]);
   }
   position = readPosition;
   readPosition += 1;
 }
 
 unsigned char Lexer::peekChar() const {
-  if (readPosition >= static_cast<std::int64_t>(input.size())) return 0;
-  return static_cast<unsigned char>(input[static_cast<std::size_t>(readPosition)]);
+  if (readPosition >= static_cast<std::int64_t>(input->size())) return 0;
+  return static_cast<unsigned char>((*input)[static_cast<std::size_t>(readPosition)]);
 }
 
 void Lexer::skipWhitespace() {
@@ -80,22 +105,27 @@ void Lexer::skipComment() {
   if (ch == '\n') readChar();
 }
 
-std::string Lexer::readComment() {
+std::string_view Lexer::slice(std::int64_t start) const {
+  return std::string_view(*input).substr(static_cast<std::size_t>(start),
+                                         static_cast<std::size_t>(position - start));
+}
+
+std::string_view Lexer::readComment() {
   const auto start = position;
   while (ch != '\n' && ch != 0) readChar();
-  return input.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(position - start));
+  return slice(start);
 }
 
-std::string Lexer::readIdentifier() {
+std::string_view Lexer::readIdentifier() {
   const auto start = position;
   while (isLetter(ch)) readChar();
-  return input.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(position - start));
+  return slice(start);
 }
 
-std::string Lexer::readNumber() {
+std::string_view Lexer::readNumber() {
   const auto start = position;
   while (isDigit(ch)) readChar();
-  return input.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(position - start));
+  return slice(start);
 }
 
 Token Lexer::NextToken() {
@@ -108,7 +138,7 @@ Token Lexer::NextToken() {
   bool single = false;
   const TokenType singleType = singleCharType(ch, single);
   if (single) {
-    tok = {singleType, std::string(1, static_cast<char>(ch))};
+    tok = {singleType, charLiteral(ch)};
   } else if (ch == 0) {
     tok = {TokenType::Eof, ""};
   } else if (ch == '\n') {
@@ -130,9 +160,8 @@ Token Lexer::NextToken() {
   } else if (ch == '#') {
     return {TokenType::Comment, readComment()};
   } else if (isLetter(ch)) {
-    std::string word = readIdentifier();
-    const TokenType type = lookupIdent(word);
-    return {type, std::move(word)};
+    const std::string_view word = readIdentifier();
+    return {lookupIdent(word), word};
   } else if (isDigit(ch)) {
     return {TokenType::Int, readNumber()};
   } else {

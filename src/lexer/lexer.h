@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,16 +18,21 @@ class Lexer {
 
   token::Token NextToken();
 
+  // The text the tokens' literals point into; whoever keeps tokens after the
+  // lexer is gone keeps this too.
+  const std::shared_ptr<const std::string>& source() const { return input; }
+
  private:
   void readChar();
   unsigned char peekChar() const;
   void skipWhitespace();
   void skipComment();
-  std::string readComment();
-  std::string readIdentifier();
-  std::string readNumber();
+  std::string_view readComment();
+  std::string_view readIdentifier();
+  std::string_view readNumber();
+  std::string_view slice(std::int64_t start) const;
 
-  std::string input;
+  std::shared_ptr<const std::string> input;
   std::int64_t position = 0;
   std::int64_t readPosition = 0;
   unsigned char ch = 0;

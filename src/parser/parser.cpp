@@ -105,7 +105,7 @@ void Parser::registerPrefix(TokenType type, prefixParseFn fn) { prefixParseFns[i
 void Parser::registerInfix(TokenType type, infixParseFn fn) { infixParseFns[index(type)] = fn; }
 
 void Parser::nextToken() {
-  curToken = std::move(peekToken);
+  curToken = peekToken;
   peekToken = l.NextToken();
 }
 
@@ -125,134 +125,131 @@ int Parser::curPrecedence() const { return precedenceOf(curToken.Type); }
 
 // program -> { statement } EOF
 std::unique_ptr<ast::Program> Parser::ParseProgram() {
-  auto program = std::make_unique<ast::Program>();
+  auto program = std::make_unique<ast::Program>(l.source());
+  arena = &program->arena;
   while (!curTokenIs(TokenType::Eof)) {
-    program->Statements.push_back(parseStatement());
+    program->Statements.append(*arena, parseStatement());
     nextToken();
   }
+  arena = nullptr;
   return program;
 }
 
 // statement -> IDENT '=' expression | loop | expression
-ast::StatementPtr Parser::parseStatement() {
+ast::Statement* Parser::parseStatement() {
   if (curTokenIs(TokenType::Ident) && peekTokenIs(TokenType::Assign)) {
     return parseAssignmentStatement();
   }
   if (curTokenIs(TokenType::Boucle)) {
-    auto loop = parseSimpleLoop();
+    ast::Expression* loop = parseSimpleLoop();
     // The statement takes the token the loop stopped on, and no ";" after.
-    return std::make_unique<ast::ExpressionStatement>(curToken, std::move(loop));
+    return make<ast::ExpressionStatement>(curToken, loop);
   }
   return parseExpressionStatement();
 }
 
 // assignment -> IDENT '=' expression [';']
-ast::StatementPtr Parser::parseAssignmentStatement() {
-  Token nameToken = curToken;
-  auto name = std::make_unique<ast::Identifier>(nameToken);
+ast::Statement* Parser::parseAssignmentStatement() {
+  const Token nameToken = curToken;
+  ast::Identifier* name = make<ast::Identifier>(nameToken);
   expectPeek("=");
   nextToken();
-  auto value = parseExpression(precLowest);
+  ast::Expression* value = parseExpression(precLowest);
   if (peekTokenIs(TokenType::Semicolon)) nextToken();
-  return std::make_unique<ast::AssignmentStatement>(std::move(nameToken), std::move(name),
-                                                    std::move(value));
+  return make<ast::AssignmentStatement>(nameToken, name, value);
 }
 
 // expressionStatement -> expression { ';' }
-ast::StatementPtr Parser::parseExpressionStatement() {
-  Token first = curToken;
-  auto expression = parseExpression(precLowest);
+ast::Statement* Parser::parseExpressionStatement() {
+  const Token first = curToken;
+  ast::Expression* expression = parseExpression(precLowest);
   while (peekTokenIs(TokenType::Semicolon)) nextToken();
-  return std::make_unique<ast::ExpressionStatement>(std::move(first), std::move(expression));
+  return make<ast::ExpressionStatement>(first, expression);
 }
 
 // expression -> prefix { infixOperator expression }, binding by precedence
-ast::ExpressionPtr Parser::parseExpression(int precedence) {
+ast::Expression* Parser::parseExpression(int precedence) {
   const prefixParseFn prefix = prefixParseFns[index(curToken.Type)];
   if (prefix == nullptr) return nullptr;
-  ast::ExpressionPtr left = (this->*prefix)();
+  ast::Expression* left = (this->*prefix)();
   while (!peekTokenIs(TokenType::Semicolon) && precedence < peekPrecedence()) {
     const infixParseFn infix = infixParseFns[index(peekToken.Type)];
     if (infix == nullptr) return left;
     nextToken();
-    left = (this->*infix)(std::move(left));
+    left = (this->*infix)(left);
   }
   return left;
 }
 
-ast::ExpressionPtr Parser::parseIdentifier() { return std::make_unique<ast::Identifier>(curToken); }
+ast::Expression* Parser::parseIdentifier() { return make<ast::Identifier>(curToken); }
 
-ast::ExpressionPtr Parser::parseIntegerLiteral() {
+ast::Expression* Parser::parseIntegerLiteral() {
   const auto value = integerFromDigits(curToken.Literal);
   if (!value) return nullptr;
-  return std::make_unique<ast::IntegerLiteral>(curToken, *value);
+  return make<ast::IntegerLiteral>(curToken, *value);
 }
 
 // group -> '(' expression ')'; the parentheses make no node of their own
-ast::ExpressionPtr Parser::parseGroupedExpression() {
+ast::Expression* Parser::parseGroupedExpression() {
   NestingGuard guard(*this);
   if (guard.tooDeep()) return nullptr;
   nextToken();
-  auto inner = parseExpression(precLowest);
+  ast::Expression* inner = parseExpression(precLowest);
   if (!expectPeek(")")) return nullptr;
   return inner;
 }
 
 // infix -> left operator expression, the right side bound at the operator's level
-ast::ExpressionPtr Parser::parseInfixExpression(ast::ExpressionPtr left) {
-  Token operatorToken = curToken;
-  std::string op = curToken.Literal;
+ast::Expression* Parser::parseInfixExpression(ast::Expression* left) {
+  const Token operatorToken = curToken;
   const int precedence = curPrecedence();
   nextToken();
-  auto right = parseExpression(precedence);
-  return std::make_unique<ast::InfixExpression>(std::move(operatorToken), std::move(left),
-                                                std::move(op), std::move(right));
+  ast::Expression* right = parseExpression(precedence);
+  return make<ast::InfixExpression>(operatorToken, left, operatorToken.Literal, right);
 }
 
 // conditional -> SI expression ALORS expression [SINON expression] FIN
-ast::ExpressionPtr Parser::parseIfExpression() {
+ast::Expression* Parser::parseIfExpression() {
   NestingGuard guard(*this);
   if (guard.tooDeep()) return nullptr;
-  Token siToken = curToken;
+  const Token siToken = curToken;
   nextToken();
-  auto condition = parseExpression(precLowest);
+  ast::Expression* condition = parseExpression(precLowest);
   if (!expectPeek("ALORS")) return nullptr;
   nextToken();
-  auto consequence = parseExpression(precLowest);
-  ast::ExpressionPtr alternative;
+  ast::Expression* consequence = parseExpression(precLowest);
+  ast::Expression* alternative = nullptr;
   if (peekTokenIs(TokenType::Sinon)) {
     nextToken();
     nextToken();
     alternative = parseExpression(precLowest);
   }
   if (!expectPeek("FIN")) return nullptr;
-  return std::make_unique<ast::IfExpression>(std::move(siToken), std::move(condition),
-                                             std::move(consequence), std::move(alternative));
+  return make<ast::IfExpression>(siToken, condition, consequence, alternative);
 }
 
 // loop -> BOUCLE IDENT DE expression A expression { ';' } { statement } (FIN | EOF)
-ast::ExpressionPtr Parser::parseSimpleLoop() {
+ast::Expression* Parser::parseSimpleLoop() {
   NestingGuard guard(*this);
   if (guard.tooDeep()) return nullptr;
-  Token loopToken = curToken;
+  const Token loopToken = curToken;
   if (!expectPeek("IDENT")) return nullptr;
-  auto counter = std::make_unique<ast::Identifier>(curToken);
+  ast::Identifier* counter = make<ast::Identifier>(curToken);
   if (!expectPeek("DE")) return nullptr;
   nextToken();
-  auto start = parseExpression(precLowest);
+  ast::Expression* start = parseExpression(precLowest);
   if (!expectPeek("A")) return nullptr;
   nextToken();
-  auto end = parseExpression(precLowest);
+  ast::Expression* end = parseExpression(precLowest);
 
-  auto body = std::make_unique<ast::BlockStatement>(curToken);
+  auto* body = make<ast::BlockStatement>(curToken);
   while (peekTokenIs(TokenType::Semicolon)) nextToken();
   nextToken();
   while (!curTokenIs(TokenType::Fin) && !curTokenIs(TokenType::Eof)) {
-    body->Statements.push_back(parseStatement());
+    body->Statements.append(*arena, parseStatement());
     nextToken();
   }
-  return std::make_unique<ast::SimpleLoop>(std::move(loopToken), std::move(counter), std::move(start),
-                                           std::move(end), std::move(body));
+  return make<ast::SimpleLoop>(loopToken, counter, start, end, body);
 }
 
 }  // namespace parser

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "ast/ast.h"
 #include "lexer/lexer.h"
@@ -36,8 +37,8 @@ class Parser {
   std::unique_ptr<ast::Program> ParseProgram();
 
  private:
-  using prefixParseFn = ast::ExpressionPtr (Parser::*)();
-  using infixParseFn = ast::ExpressionPtr (Parser::*)(ast::ExpressionPtr);
+  using prefixParseFn = ast::Expression* (Parser::*)();
+  using infixParseFn = ast::Expression* (Parser::*)(ast::Expression*);
 
   void nextToken();
   bool curTokenIs(token::TokenType type) const;
@@ -48,18 +49,23 @@ class Parser {
   void registerPrefix(token::TokenType type, prefixParseFn fn);
   void registerInfix(token::TokenType type, infixParseFn fn);
 
-  ast::StatementPtr parseStatement();
-  ast::StatementPtr parseAssignmentStatement();
-  ast::StatementPtr parseExpressionStatement();
-  ast::ExpressionPtr parseExpression(int precedence);
-  ast::ExpressionPtr parseIdentifier();
-  ast::ExpressionPtr parseIntegerLiteral();
-  ast::ExpressionPtr parseGroupedExpression();
-  ast::ExpressionPtr parseInfixExpression(ast::ExpressionPtr left);
-  ast::ExpressionPtr parseIfExpression();
-  ast::ExpressionPtr parseSimpleLoop();
+  ast::Statement* parseStatement();
+  ast::Statement* parseAssignmentStatement();
+  ast::Statement* parseExpressionStatement();
+  ast::Expression* parseExpression(int precedence);
+  ast::Expression* parseIdentifier();
+  ast::Expression* parseIntegerLiteral();
+  ast::Expression* parseGroupedExpression();
+  ast::Expression* parseInfixExpression(ast::Expression* left);
+  ast::Expression* parseIfExpression();
+  ast::Expression* parseSimpleLoop();
 
   bool enterNested();
+  // A new node in the tree being built.
+  template <class T, class... Args>
+  T* make(Args&&... args) {
+    return arena->make<T>(std::forward<Args>(args)...);
+  }
 
   lexer::Lexer& l;
   token::Token curToken;
@@ -67,6 +73,7 @@ class Parser {
   std::array<prefixParseFn, token::kTokenTypeCount> prefixParseFns{};
   std::array<infixParseFn, token::kTokenTypeCount> infixParseFns{};
   int depth = 0;
+  ast::Arena* arena = nullptr;  // the arena of the Program being parsed
 
   friend class NestingGuard;
 };

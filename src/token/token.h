@@ -47,9 +47,11 @@ inline constexpr std::size_t kTokenTypeCount = 27;
 // named everywhere outside the code.
 std::string_view TypeName(TokenType type);
 
+// Literal views text that outlives the token: the source text, which the
+// lexer and then the syntax tree keep alive, or a constant of the lexer.
 struct Token {
   TokenType Type = TokenType::Illegal;
-  std::string Literal;
+  std::string_view Literal;
 };
 
 struct Keyword {
