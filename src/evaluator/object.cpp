@@ -24,6 +24,14 @@ void SmallPool::grow() {
 #endif
 }
 
+SmallPool::~SmallPool() {
+  while (chunks != nullptr) {
+    Cell* previous = chunks[0].next;
+    delete[] chunks;
+    chunks = previous;
+  }
+}
+
 }  // namespace detail
 
 static_assert(sizeof(Integer) <= detail::SmallPool::kCellSize);
@@ -51,8 +59,8 @@ void Object::destroy() const noexcept {
 }
 
 const Null& Null::Instance() {
-  static const Null* instance = new Null();
-  return *instance;
+  static const Null instance;
+  return instance;
 }
 
 std::string integerText(std::int64_t value) {

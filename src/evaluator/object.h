@@ -22,6 +22,12 @@ class SmallPool {
  public:
   static constexpr std::size_t kCellSize = 32;
 
+  constexpr SmallPool() = default;
+  SmallPool(const SmallPool&) = delete;
+  SmallPool& operator=(const SmallPool&) = delete;
+  // At exit, when no value is left.
+  ~SmallPool();
+
   void* allocate() {
 #ifdef SORVANE_NO_POOL
     return ::operator new(kCellSize);
