@@ -35,15 +35,27 @@ inline std::string shapeOfExpression(const ast::Expression* e) {
     }
     case ast::NodeKind::IfExpression: {
       const auto* i = static_cast<const ast::IfExpression*>(e);
-      std::string s = "SI " + shapeOfExpression(i->Condition) + " ALORS " +
-                      shapeOfExpression(i->Consequence);
-      if (i->Alternative) s += " SINON " + shapeOfExpression(i->Alternative);
+      std::string s = "SI ";
+      s += shapeOfExpression(i->Condition);
+      s += " ALORS ";
+      s += shapeOfExpression(i->Consequence);
+      if (i->Alternative) {
+        s += " SINON ";
+        s += shapeOfExpression(i->Alternative);
+      }
       return s + " FIN";
     }
     case ast::NodeKind::SimpleLoop: {
       const auto* l = static_cast<const ast::SimpleLoop*>(e);
-      return "BOUCLE " + std::string(l->Counter->Value) + " DE " + shapeOfExpression(l->Start) + " A " +
-             shapeOfExpression(l->End) + " " + shapeOf(l->Body);
+      std::string s = "BOUCLE ";
+      s += l->Counter->Value;
+      s += " DE ";
+      s += shapeOfExpression(l->Start);
+      s += " A ";
+      s += shapeOfExpression(l->End);
+      s += " ";
+      s += shapeOf(l->Body);
+      return s;
     }
     default: return "?";
   }
@@ -54,11 +66,18 @@ inline std::string shapeOf(const ast::Node* node) {
   switch (node->kind) {
     case ast::NodeKind::AssignmentStatement: {
       const auto* a = static_cast<const ast::AssignmentStatement*>(node);
-      return std::string(a->Name->Value) + " = " + shapeOfExpression(a->Value);
+      std::string s(a->Name->Value);
+      s += " = ";
+      s += shapeOfExpression(a->Value);
+      return s;
     }
     case ast::NodeKind::ExpressionStatement: {
       const auto* s = static_cast<const ast::ExpressionStatement*>(node);
-      return "[" + std::string(s->Token.Literal) + "] " + shapeOfExpression(s->Expression);
+      std::string text = "[";
+      text += s->Token.Literal;
+      text += "] ";
+      text += shapeOfExpression(s->Expression);
+      return text;
     }
     case ast::NodeKind::BlockStatement: {
       const auto* b = static_cast<const ast::BlockStatement*>(node);

@@ -13,11 +13,12 @@ constinit SmallPool smallPool;
 
 void SmallPool::grow() {
 #ifndef SORVANE_NO_POOL
-  constexpr std::size_t kCellsPerChunk = 4096;
-  Cell* chunk = new Cell[kCellsPerChunk];
+  const std::size_t cells = nextChunkCells;
+  if (nextChunkCells < 4096) nextChunkCells *= 2;
+  Cell* chunk = new Cell[cells];
   chunk[0].next = chunks;
   chunks = chunk;
-  for (std::size_t i = 1; i < kCellsPerChunk; ++i) {
+  for (std::size_t i = 1; i < cells; ++i) {
     chunk[i].next = freeList;
     freeList = &chunk[i];
   }

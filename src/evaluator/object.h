@@ -59,6 +59,7 @@ class SmallPool {
 
   Cell* freeList = nullptr;
   Cell* chunks = nullptr;  // each chunk's first cell links to the previous chunk
+  std::size_t nextChunkCells = 64;  // small at first: a short run stays cheap
 };
 
 extern SmallPool smallPool;

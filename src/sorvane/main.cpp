@@ -1,1 +1,96 @@
-int main() { return 0; }
+// The program entry: no argument opens the interactive session, a path runs
+// that source file once and prints its report. Only the three start-up
+// failures end with status 1.
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ast/ast.h"
+#include "evaluator/environment.h"
+#include "evaluator/evaluator.h"
+#include "lexer/lexer.h"
+#include "parser/parser.h"
+#include "repl/repl.h"
+#include "sorvane/platform.h"
+#include "sorvane/report.h"
+
+namespace sorvane {
+
+namespace {
+
+constexpr std::string_view kExtension = ".sorvane";
+
+void printError(const std::string& message) {
+  std::cout << "\n❌ ERREUR: " << message << "\n\n" << std::flush;
+}
+
+void startREPL() { repl::Start(std::cin, std::cout); }
+
+// Runs one source file; returns the exit status.
+int executeFile(const std::string& path) {
+  std::string source;
+  std::string failure;
+  if (!platform::readFile(path, source, failure)) {
+    printError("Erreur lors de la lecture du fichier: " + failure);
+    return 1;
+  }
+
+  lexer::Lexer l = lexer::New(std::move(source));
+  parser::Parser p = parser::New(l);
+  const std::unique_ptr<ast::Program> program = p.ParseProgram();
+  const std::unique_ptr<evaluator::Environment> env = evaluator::NewEnvironment();
+
+  printExecutionHeader(std::cout, path);
+  // Only evaluation is timed: reading, parsing and printing stay outside.
+  const auto start = std::chrono::steady_clock::now();
+  const evaluator::ObjectRef result = evaluator::Evaluate(program.get(), *env);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+
+  printResults(std::cout, *result, *env, elapsed);
+  printExecutionFooter(std::cout);
+  return 0;
+}
+
+int run(const std::vector<std::string>& args) {
+  if (args.size() < 2) {
+    startREPL();
+    return 0;
+  }
+  const std::string& path = args[1];
+  // Exact and case-sensitive: "PROG.SORVANE" is refused.
+  if (path.size() < kExtension.size() ||
+      std::string_view(path).substr(path.size() - kExtension.size()) != kExtension) {
+    printError("Le fichier doit avoir l'extension .sorvane");
+    std::cout << "💡 Usage: sorvane.exe fichier.sorvane\n" << std::flush;
+    return 1;
+  }
+  // Only "nothing there" stops the run here; a folder or a denied access is
+  // left to the read, which then says what went wrong.
+  if (platform::pathMissing(path)) {
+    printError("Le fichier '" + path + "' n'existe pas");
+    return 1;
+  }
+  return executeFile(path);
+}
+
+}  // namespace
+
+}  // namespace sorvane
+
+int main(int argc, char** argv) {
+  sorvane::platform::initConsole();
+  try {
+    return sorvane::run(sorvane::platform::arguments(argc, argv));
+  } catch (const std::bad_alloc&) {
+    // A file too large for the memory (or for a 32-bit address space) must
+    // not end in a crash: say so and fail like a start-up failure.
+    sorvane::printError("Mémoire insuffisante");
+    return 1;
+  }
+}

@@ -1,0 +1,18 @@
+// The session's two views of its variable store: the table shown on demand
+// and the one-line summary after each evaluated line. Both only read the
+// store and leave out bindings that hold an error.
+#pragma once
+
+#include <ostream>
+
+#include "evaluator/environment.h"
+
+namespace repl {
+
+// The variables table, or the empty-store text.
+void showVariables(std::ostream& out, const evaluator::Environment& env);
+
+// The summary line, without its line feed, or nothing.
+void showEnvironmentChanges(std::ostream& out, const evaluator::Environment& env);
+
+}  // namespace repl

@@ -1,0 +1,147 @@
+#include "sorvane/platform.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shellapi.h>
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <sys/stat.h>
+#endif
+
+namespace sorvane::platform {
+
+namespace {
+
+// The system's message for an errno value. strerror is used on Windows too:
+// its texts are short, English and the same on every installation, where the
+// system's own messages follow the user's language.
+std::string systemMessage(int error) { return std::strerror(error); }
+
+#ifdef _WIN32
+
+std::wstring widen(const std::string& text) {
+  if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return std::wstring();
+  const int size = static_cast<int>(text.size());
+  const int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  if (wide <= 0) return std::wstring();
+  std::wstring out(static_cast<std::size_t>(wide), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), wide);
+  return out;
+}
+
+std::string narrow(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return std::string();
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+  out.pop_back();  // the terminating NUL
+  return out;
+}
+
+std::FILE* openForReading(const std::string& path) { return _wfopen(widen(path).c_str(), L"rb"); }
+
+#else
+
+std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+
+void initConsole() {
+  SetConsoleOutputCP(CP_UTF8);
+  // The session drops carriage returns itself, and the report's bytes must
+  // reach the console unchanged.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
+
+std::vector<std::string> arguments(int argc, char** argv) {
+  // argv is in the ANSI code page, which cannot hold every file name.
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> args;
+  for (int i = 0; i < count; ++i) args.push_back(narrow(wide[i]));
+  LocalFree(wide);
+  return args;
+}
+
+bool pathMissing(const std::string& path) {
+  if (GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_BAD_NETPATH;
+}
+
+std::tm localTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_s(&local, &now);
+  return local;
+}
+
+#else
+
+void initConsole() {}
+
+std::vector<std::string> arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
+bool pathMissing(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) return false;
+  // ENOTDIR too: a path that goes through a file names nothing that exists,
+  // as Windows says with "path not found".
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
+std::tm localTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+#endif
+
+bool readFile(const std::string& path, std::string& contents, std::string& error) {
+  contents.clear();
+  errno = 0;
+  std::FILE* file = openForReading(path);
+  if (file == nullptr) {
+    const int code = errno;
+    error = "open " + path + ": " + systemMessage(code);
+    return false;
+  }
+  char chunk[16384];
+  errno = 0;  // a successful open may leave errno set
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+    contents.append(chunk, got);
+    if (got < sizeof chunk) break;
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int code = errno;
+  std::fclose(file);
+  if (failed) {
+    contents.clear();
+    error = "read " + path + ": " + systemMessage(code);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sorvane::platform

@@ -1,0 +1,30 @@
+// Everything that differs between Windows and POSIX systems: console set-up,
+// the arguments as UTF-8, file status and reading, and the local time. All
+// texts here, paths included, are UTF-8.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace sorvane::platform {
+
+// Makes standard input and output carry raw UTF-8 bytes (on Windows: UTF-8
+// console output, no "\r\n" translation). Call once, before any I/O.
+void initConsole();
+
+// The command line, element 0 being the program's own path.
+std::vector<std::string> arguments(int argc, char** argv);
+
+// True only when the system reports that nothing exists under path; any
+// other failure to query it is left to the read to report.
+bool pathMissing(const std::string& path);
+
+// Reads the file whole into contents. On failure returns false and sets error
+// to "open <path>: <message>" or "read <path>: <message>".
+bool readFile(const std::string& path, std::string& contents, std::string& error);
+
+// The current local date and time.
+std::tm localTimeNow();
+
+}  // namespace sorvane::platform

@@ -1,0 +1,416 @@
+// Interactive session: the fixed texts, the line reader, trimming, the
+// variable displays, and whole sessions run over string streams.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "evaluator/environment.h"
+#include "evaluator/object.h"
+#include "repl/repl.h"
+#include "repl/text.h"
+#include "repl/variables.h"
+
+namespace {
+
+using evaluator::makeBoolean;
+using evaluator::makeError;
+using evaluator::makeInteger;
+using evaluator::nullValue;
+
+// The flag is the regional indicator pair U+1F1EB U+1F1F7.
+const std::string kPrompt = "\U0001F1EB\U0001F1F7 >> ";
+
+std::string welcome() {
+  std::ostringstream out;
+  repl::printWelcomeBanner(out);
+  return out.str();
+}
+
+std::string help() {
+  std::ostringstream out;
+  repl::printHelp(out);
+  return out.str();
+}
+
+std::string goodbye() {
+  std::ostringstream out;
+  repl::printGoodbye(out);
+  return out.str();
+}
+
+std::string session(const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  repl::Start(in, out);
+  return out.str();
+}
+
+// The session's output after the welcome banner.
+std::string afterBanner(const std::string& input) {
+  const std::string all = session(input);
+  const std::string banner = welcome();
+  EXPECT_EQ(all.compare(0, banner.size(), banner), 0) << "the session must open with the banner";
+  return all.substr(banner.size());
+}
+
+TEST(FixedTexts, HaveTheirExactSizesAndLineCounts) {
+  const struct {
+    std::string text;
+    std::size_t bytes;
+    std::size_t lines;
+  } cases[] = {{welcome(), 701, 10}, {help(), 1164, 33}, {goodbye(), 606, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.text.size(), c.bytes);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(c.text.begin(), c.text.end(), '\n')), c.lines);
+    EXPECT_EQ(c.text.front(), '\n');
+    EXPECT_EQ(c.text.substr(c.text.size() - 2), "\n\n");
+  }
+}
+
+TEST(FixedTexts, FlagIsTheRegionalIndicatorPair) {
+  const std::string flag = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";  // U+1F1EB U+1F1F7
+  EXPECT_NE(welcome().find("║              " + flag + " LANGAGE DE PROGRAMMATION FRANÇAIS " + flag +
+                           "              ║\n"),
+            std::string::npos);
+  EXPECT_NE(goodbye().find("en français ! " + flag + "             ║\n"), std::string::npos);
+}
+
+// --- line reader -----------------------------------------------------------
+
+using Status = repl::LineReader::Status;
+
+struct Read {
+  Status status;
+  std::string line;
+  bool operator==(const Read&) const = default;
+};
+
+void PrintTo(const Read& r, std::ostream* os) {
+  *os << (r.status == Status::Line ? "Line" : r.status == Status::TooLong ? "TooLong" : "End") << "(" << r.line.size()
+      << " bytes)";
+}
+
+std::vector<Read> readAll(const std::string& input) {
+  std::istringstream in(input);
+  repl::LineReader reader(in);
+  std::vector<Read> out;
+  std::string line;
+  for (;;) {
+    const Status status = reader.next(line);
+    out.push_back({status, line});
+    if (status == Status::End) return out;
+  }
+}
+
+TEST(LineReader, SplitsOnLineFeedsAndDropsTheCarriageReturnBeforeThem) {
+  const Read end{Status::End, ""};
+  const struct {
+    std::string input;
+    std::vector<Read> reads;
+  } cases[] = {
+      {"", {end}},
+      {"a\nb\n", {{Status::Line, "a"}, {Status::Line, "b"}, end}},
+      {"a\r\nb\r\n", {{Status::Line, "a"}, {Status::Line, "b"}, end}},
+      {"last", {{Status::Line, "last"}, end}},
+      {"\n\n", {{Status::Line, ""}, {Status::Line, ""}, end}},
+      {"a\rb\n", {{Status::Line, "a\rb"}, end}},      // only a CR right before the LF goes
+      {"a\r\r\n", {{Status::Line, "a\r"}, end}},
+      {std::string("x\0y\n", 4), {{Status::Line, std::string("x\0y", 3)}, end}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(readAll(c.input), c.reads);
+  }
+}
+
+TEST(LineReader, Accepts65535BytesAndSkipsLongerLinesWhole) {
+  const std::string max(65535, 'a');
+  const Read end{Status::End, ""};
+  const Read tooLong{Status::TooLong, ""};
+  const struct {
+    std::string name;
+    std::string input;
+    std::vector<Read> reads;
+  } cases[] = {
+      {"65535 then LF", max + "\nz\n", {{Status::Line, max}, {Status::Line, "z"}, end}},
+      {"65536 then LF", max + "b\nz\n", {tooLong, {Status::Line, "z"}, end}},
+      {"far too long", max + std::string(200000, 'c') + "\nz\n", {tooLong, {Status::Line, "z"}, end}},
+      {"65534 + CR", max.substr(1) + "\r\nz", {{Status::Line, max.substr(1)}, {Status::Line, "z"}, end}},
+      {"65535 + CR", max + "\r\nz", {tooLong, {Status::Line, "z"}, end}},
+      {"65535 at the end", max, {{Status::Line, max}, end}},
+      {"65536 at the end", max + "b", {tooLong, end}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(readAll(c.input), c.reads);
+  }
+}
+
+// --- trimming --------------------------------------------------------------
+
+TEST(TrimSpace, RemovesUnicodeWhiteSpaceFromBothEnds) {
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"", ""},
+      {" \t\v\f\r\n", ""},
+      {"  aide  ", "aide"},
+      {"\u00A0aide\u00A0", "aide"},
+      {"\u3000aide\u3000", "aide"},
+      {"\u0085\u1680\u2000\u200A\u2028\u2029\u202F\u205Fx\u205F", "x"},
+      {"a b", "a b"},                         // inner space stays
+      {"\u200Bx\u200B", "\u200Bx\u200B"},     // zero width space is no white space
+      {"\u00C2x", "\u00C2x"},
+      {"\xC2 x \xA0", "\xC2 x \xA0"},          // stray bytes are not white space
+      {" \xA0x", "\xA0x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(repl::trimSpace(c.in), c.out);
+  }
+}
+
+// --- variable displays -----------------------------------------------------
+
+std::string summaryOf(const evaluator::Environment& env) {
+  std::ostringstream out;
+  repl::showEnvironmentChanges(out, env);
+  return out.str();
+}
+
+std::string tableOf(const evaluator::Environment& env) {
+  std::ostringstream out;
+  repl::showVariables(out, env);
+  return out.str();
+}
+
+TEST(Summary, ListsUpToThreeItemsThenCountsTheRest) {
+  const char* names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+  const struct {
+    int count;
+    std::string summary;
+  } cases[] = {
+      {0, ""},
+      {1, "💾 Variables: a=1"},
+      {3, "💾 Variables: a=1, b=2, c=3"},
+      {4, "💾 Variables: a=1, b=2, c=3... (+1 autres)"},
+      {10, "💾 Variables: a=1, b=2, c=3... (+7 autres)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    auto env = evaluator::NewEnvironment();
+    for (int i = 0; i < c.count; ++i) env->Set(names[i], makeInteger(i + 1));
+    EXPECT_EQ(summaryOf(*env), c.summary);
+  }
+}
+
+TEST(Summary, SkipsErrorBindingsWhenChoosingAndCounting) {
+  auto env = evaluator::NewEnvironment();
+  env->Set("e", makeError("boom"));
+  EXPECT_EQ(summaryOf(*env), "");
+  env->Set("a", makeInteger(1));
+  env->Set("f", makeError("boom"));
+  env->Set("b", makeBoolean(false));
+  env->Set("c", nullValue());
+  env->Set("d", makeInteger(4));
+  EXPECT_EQ(summaryOf(*env), "💾 Variables: a=1, b=faux, c=null... (+1 autres)");
+}
+
+const std::string kVariablesTop =
+    "\n📊 VARIABLES ACTUELLES:\n"
+    "┌─────────────────┬─────────────────┬─────────────────┐\n"
+    "│ Nom             │ Valeur          │ Type            │\n"
+    "├─────────────────┼─────────────────┼─────────────────┤\n";
+const std::string kVariablesBottom = "└─────────────────┴─────────────────┴─────────────────┘\n";
+
+TEST(VariablesTable, EmptyStoreHasItsOwnText) {
+  EXPECT_EQ(tableOf(*evaluator::NewEnvironment()), "📭 Aucune variable définie\n");
+}
+
+TEST(VariablesTable, StoreOfErrorsOnlyShowsAnEmptyFrame) {
+  auto env = evaluator::NewEnvironment();
+  env->Set("e", makeError("boom"));
+  EXPECT_EQ(tableOf(*env), kVariablesTop + kVariablesBottom);
+}
+
+TEST(VariablesTable, PadsByCodePointsAndWidensForLongCells) {
+  auto env = evaluator::NewEnvironment();
+  env->Set("x", makeInteger(5));
+  env->Set("erreur", makeError("boom"));
+  env->Set("b", makeBoolean(true));
+  env->Set("n", nullValue());
+  env->Set("nom_de_plus_de_quinze", makeInteger(-9223372036854775807 - 1));
+  EXPECT_EQ(tableOf(*env), kVariablesTop +
+                               "│ x               │ 5               │ Entier          │\n"
+                               "│ b               │ vrai            │ Booléen         │\n"
+                               "│ n               │ null            │ Null            │\n"
+                               "│ nom_de_plus_de_quinze │ -9223372036854775808 │ Entier          │\n" +
+                               kVariablesBottom);
+}
+
+// --- whole sessions --------------------------------------------------------
+
+TEST(Session, EndOfInputRightAwayLeavesBannerAndOnePrompt) {
+  EXPECT_EQ(session(""), welcome() + kPrompt);
+}
+
+TEST(Session, EachCommandWordActsAndNothingElseIsACommand) {
+  const std::string clear = "✨ Environnement effacé\n\n";
+  const std::string empty = "📭 Aucune variable définie\n";
+  const struct {
+    std::string line;
+    std::string output;  // after the prompt that precedes the line
+  } cases[] = {
+      {"AIDE", help() + kPrompt},
+      {"aide", help() + kPrompt},
+      {"help", help() + kPrompt},
+      {"SORTIR", goodbye()},
+      {"sortir", goodbye()},
+      {"exit", goodbye()},
+      {"quit", goodbye()},
+      {"EFFACER", clear + kPrompt},
+      {"effacer", clear + kPrompt},
+      {"clear", clear + kPrompt},
+      {"VARIABLES", empty + kPrompt},
+      {"variables", empty + kPrompt},
+      {"vars", empty + kPrompt},
+      {" \t\u00A0aide\u3000 ", help() + kPrompt},
+      {"Aide", "❌ Erreur: identifier not found: Aide\n\n" + kPrompt},
+      {"Sortir", "❌ Erreur: identifier not found: Sortir\n\n" + kPrompt},
+      {"HELP", "❌ Erreur: identifier not found: HELP\n\n" + kPrompt},
+      {"Quit", "❌ Erreur: identifier not found: Quit\n\n" + kPrompt},
+      {"Clear", "❌ Erreur: identifier not found: Clear\n\n" + kPrompt},
+      {"VARS", "❌ Erreur: identifier not found: VARS\n\n" + kPrompt},
+      {"", kPrompt},
+      {" \t \u00A0 ", kPrompt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    // The line after the command shows whether the session went on.
+    EXPECT_EQ(afterBanner(c.line + "\n"), kPrompt + c.output);
+  }
+}
+
+TEST(Session, QuitStopsBeforeLaterLines) {
+  EXPECT_EQ(afterBanner("quit\nx = 1\n"), kPrompt + goodbye());
+}
+
+TEST(Session, EchoesCanonicalTextUpTo50Bytes) {
+  const std::string name46(46, 'a');  // "<name> = 1" is 50 bytes
+  const std::string name47(47, 'a');
+  EXPECT_EQ(afterBanner("x = 5\n2 + 3\n"), kPrompt + "📊 x = 5 = 5\n💾 Variables: x=5\n" + kPrompt +
+                                                "📊 (2 + 3) = 5\n💾 Variables: x=5\n" + kPrompt);
+  EXPECT_EQ(afterBanner(name46 + " = 1\n"), kPrompt + "📊 " + name46 + " = 1 = 1\n💾 Variables: " + name46 + "=1\n" +
+                                                kPrompt);
+  EXPECT_EQ(afterBanner(name47 + " = 1\n"),
+            kPrompt + "📊 Résultat: 1\n💾 Variables: " + name47 + "=1\n" + kPrompt);
+}
+
+TEST(Session, ResultWithoutVariablesLeavesAnEmptyLine) {
+  EXPECT_EQ(afterBanner("2 + 3\n"), kPrompt + "📊 (2 + 3) = 5\n\n" + kPrompt);
+}
+
+TEST(Session, NullResultWritesOnlySummaryAndLineFeed) {
+  EXPECT_EQ(afterBanner("SI 1 PLUS_GRAND 2 ALORS 1 FIN\nx = 1\nSI 0 ALORS 1 FIN\n"),
+            kPrompt + "\n" + kPrompt + "📊 x = 1 = 1\n💾 Variables: x=1\n" + kPrompt + "💾 Variables: x=1\n" + kPrompt);
+}
+
+TEST(Session, LineWithoutStatementsIsInvalidAndShowsNoSummary) {
+  EXPECT_EQ(afterBanner("x = 1\n# rien\n"),
+            kPrompt + "📊 x = 1 = 1\n💾 Variables: x=1\n" + kPrompt + "❌ Expression invalide\n\n" + kPrompt);
+}
+
+TEST(Session, ErrorsKeepEarlierBindingsAndHideErrorOnes) {
+  EXPECT_EQ(afterBanner("x = 1\ny = z\n10 / (x - 1)\n"),
+            kPrompt + "📊 x = 1 = 1\n💾 Variables: x=1\n" + kPrompt +
+                "❌ Erreur: identifier not found: z\n💾 Variables: x=1\n" + kPrompt +
+                "❌ Erreur: division by zero\n💾 Variables: x=1\n" + kPrompt);
+}
+
+TEST(Session, ClearDropsEveryVariable) {
+  EXPECT_EQ(afterBanner("x = 1\nEFFACER\nx\nvars\n"),
+            kPrompt + "📊 x = 1 = 1\n💾 Variables: x=1\n" + kPrompt + "✨ Environnement effacé\n\n" + kPrompt +
+                "❌ Erreur: identifier not found: x\n\n" + kPrompt + "📭 Aucune variable définie\n" + kPrompt);
+}
+
+TEST(Session, CrLfAndAMissingFinalLineFeedBehaveLikeLineFeeds) {
+  const std::string expected = kPrompt + "📊 x = 5 = 5\n💾 Variables: x=5\n" + kPrompt + "📊 x = 5\n💾 Variables: x=5\n" +
+                               kPrompt;
+  EXPECT_EQ(afterBanner("x = 5\r\nx\r\n"), expected);
+  EXPECT_EQ(afterBanner("x = 5\nx"), expected);
+}
+
+TEST(Session, OverLongLineIsRefusedWholeAndTheSessionGoesOn) {
+  const std::string refused = "❌ Ligne trop longue (plus de 65535 octets)\n\n";
+  // 65,535 bytes: accepted (trailing spaces are trimmed before evaluation).
+  const std::string fits = "x = 1" + std::string(65530, ' ');
+  // 65,536 bytes: refused, and nothing of it runs, not even past the limit.
+  const std::string over = "y = 2" + std::string(65531, ' ') + "; z = 3";
+  // A carriage return before the line feed counts towards the limit.
+  const std::string overWithCr = "w = 4" + std::string(65530, ' ') + "\r";
+  EXPECT_EQ(afterBanner(fits + "\n" + over + "\n" + overWithCr + "\nvars\n"),
+            kPrompt + "📊 x = 1 = 1\n💾 Variables: x=1\n" + kPrompt + refused + kPrompt + refused + kPrompt +
+                kVariablesTop + "│ x               │ 1               │ Entier          │\n" + kVariablesBottom +
+                kPrompt);
+  EXPECT_EQ(afterBanner(std::string(70000, 'v')), kPrompt + refused + kPrompt);
+}
+
+// A source of input that records, at each read, what the output had flushed.
+class WatchedInput : public std::streambuf {
+ public:
+  explicit WatchedInput(std::string text) : text(std::move(text)) {}
+  std::vector<std::string> seenBeforeReads;
+  std::string flushed;
+
+ protected:
+  int_type underflow() override {
+    if (at >= text.size()) return traits_type::eof();
+    if (at == 0 || text[at - 1] == '\n') seenBeforeReads.push_back(flushed);
+    current = text[at++];
+    setg(&current, &current, &current + 1);
+    return traits_type::to_int_type(current);
+  }
+
+ private:
+  std::string text;
+  std::size_t at = 0;
+  char current = 0;
+};
+
+class FlushingSink : public std::stringbuf {
+ public:
+  explicit FlushingSink(WatchedInput*& input) : input(input) {}
+
+ protected:
+  int sync() override {
+    if (input != nullptr) input->flushed = str();
+    return 0;
+  }
+
+ private:
+  WatchedInput*& input;
+};
+
+TEST(Session, PromptIsFlushedBeforeEachRead) {
+  WatchedInput* watched = nullptr;
+  FlushingSink sink(watched);
+  WatchedInput input("x = 1\naide\n");
+  watched = &input;
+  std::istream in(&input);
+  std::ostream out(&sink);
+  repl::Start(in, out);
+  ASSERT_EQ(input.seenBeforeReads.size(), 2u);
+  for (const std::string& seen : input.seenBeforeReads) {
+    EXPECT_EQ(seen.substr(seen.size() - kPrompt.size()), kPrompt);
+  }
+  EXPECT_EQ(input.seenBeforeReads[0], welcome() + kPrompt);
+}
+
+}  // namespace
