@@ -27,10 +27,21 @@ class Arena {
     return new (allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
   }
 
-  void* allocate(std::size_t size, std::size_t alignment);
+  // alignment is a power of two, as every alignof is.
+  void* allocate(std::size_t size, std::size_t alignment) {
+    const auto address = reinterpret_cast<std::uintptr_t>(cursor);
+    const std::size_t padding = (0 - address) & (alignment - 1);
+    if (cursor == nullptr || padding + size > left) return allocateInNewChunk(size, alignment);
+    std::byte* result = cursor + padding;
+    cursor = result + size;
+    left -= padding + size;
+    return result;
+  }
 
  private:
   static constexpr std::size_t kChunkSize = 64 * 1024;
+
+  void* allocateInNewChunk(std::size_t size, std::size_t alignment);
 
   std::vector<std::unique_ptr<std::byte[]>> chunks;
   std::byte* cursor = nullptr;

@@ -73,6 +73,8 @@ bool isLetter(unsigned char byte) {
 bool isDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
 TokenType lookupIdent(std::string_view word) {
+  // Every keyword starts with a capital: most names need no comparison.
+  if (word.empty() || word[0] < 'A' || word[0] > 'Z') return TokenType::Ident;
   for (const auto& keyword : token::kKeywords) {
     if (keyword.word == word) return keyword.type;
   }
