@@ -130,6 +130,13 @@ std::string_view Lexer::readNumber() {
   return slice(start);
 }
 
+// "==" and "!=": the pair when "=" follows, else the first byte alone.
+Token Lexer::pairedWithEquals(Token pair, Token alone) {
+  if (peekChar() != '=') return alone;
+  readChar();
+  return pair;
+}
+
 Token Lexer::NextToken() {
   skipWhitespace();
   // Only one comment is skipped, and no whitespace after it: the byte after
@@ -146,19 +153,9 @@ Token Lexer::NextToken() {
   } else if (ch == '\n') {
     tok = {TokenType::Semicolon, ";"};
   } else if (ch == '=') {
-    if (peekChar() == '=') {
-      readChar();
-      tok = {TokenType::Egal, "=="};
-    } else {
-      tok = {TokenType::Assign, "="};
-    }
+    tok = pairedWithEquals({TokenType::Egal, "=="}, {TokenType::Assign, "="});
   } else if (ch == '!') {
-    if (peekChar() == '=') {
-      readChar();
-      tok = {TokenType::Different, "!="};
-    } else {
-      tok = {TokenType::Illegal, "!"};
-    }
+    tok = pairedWithEquals({TokenType::Different, "!="}, {TokenType::Illegal, "!"});
   } else if (ch == '#') {
     return {TokenType::Comment, readComment()};
   } else if (isLetter(ch)) {

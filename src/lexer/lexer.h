@@ -31,6 +31,7 @@ class Lexer {
   std::string_view readIdentifier();
   std::string_view readNumber();
   std::string_view slice(std::int64_t start) const;
+  token::Token pairedWithEquals(token::Token pair, token::Token alone);
 
   std::shared_ptr<const std::string> input;
   std::int64_t position = 0;
