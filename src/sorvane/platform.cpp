@@ -50,7 +50,24 @@ std::string narrow(const wchar_t* text) {
   return out;
 }
 
-std::FILE* openForReading(const std::string& path) { return _wfopen(widen(path).c_str(), L"rb"); }
+// What the system is given for a path: the path as written, unless its full
+// form reaches MAX_PATH characters, which a plain path cannot name; then the
+// extended form of the full path.
+std::wstring systemPath(const std::string& path) {
+  const std::wstring wide = widen(path);
+  if (wide.empty()) return wide;
+  // A relative path can be short and still name a long full path.
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return wide;
+  full.resize(length);
+  if (full.size() < MAX_PATH) return wide;
+  return longPathForm(full);
+}
+
+std::FILE* openForReading(const std::string& path) { return _wfopen(systemPath(path).c_str(), L"rb"); }
 
 #else
 
@@ -62,8 +79,18 @@ std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_st
 
 #ifdef _WIN32
 
+std::wstring longPathForm(const std::wstring& full) {
+  if (full.size() < MAX_PATH) return full;
+  // Already in a form the plain-path rules do not apply to.
+  if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 void initConsole() {
   SetConsoleOutputCP(CP_UTF8);
+  // Typed text then reaches the session as UTF-8 too.
+  SetConsoleCP(CP_UTF8);
   // The session drops carriage returns itself, and the report's bytes must
   // reach the console unchanged.
   _setmode(_fileno(stdin), _O_BINARY);
@@ -82,7 +109,7 @@ std::vector<std::string> arguments(int argc, char** argv) {
 }
 
 bool pathMissing(const std::string& path) {
-  if (GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  if (GetFileAttributesW(systemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_BAD_NETPATH;
 }

@@ -27,4 +27,11 @@ bool readFile(const std::string& path, std::string& contents, std::string& error
 // The current local date and time.
 std::tm localTimeNow();
 
+#ifdef _WIN32
+// The form of a full path (drive or network) the system accepts at any
+// length: unchanged below MAX_PATH characters, else with the "\\?\" or
+// "\\?\UNC\" prefix that lifts the limit.
+std::wstring longPathForm(const std::wstring& full);
+#endif
+
 }  // namespace sorvane::platform

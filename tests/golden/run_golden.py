@@ -134,8 +134,9 @@ def main():
                 if run.returncode != expected_status:
                     failures += 1
                     print(f"FAIL {where}: exit status {run.returncode}, expected {expected_status}")
-                # Nothing may go to standard error; an emulator may have its own chatter there.
-                if run.stderr and not opts.emulator:
+                # Nothing may go to standard error, under an emulator either (Wine
+                # and qemu are run quiet).
+                if run.stderr:
                     failures += 1
                     print(f"FAIL {where}: wrote to standard error: {run.stderr[:200]!r}")
     if failures:

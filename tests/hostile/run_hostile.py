@@ -3,9 +3,11 @@
 in order: the expected exit status, no output on standard error, a whole
 report or session, and no more than a time limit.
 
-  run_hostile.py --exe build/sorvane [--emulator=WORD ...] [--bits 64|32] CASE
+  run_hostile.py --exe build/sorvane [--emulator=WORD ...] [--sanitized] CASE
 
 Inputs are generated into a scratch folder, so nothing large is checked in.
+A case that cannot run on the build at hand says so and exits with status 77,
+which CTest reports as skipped.
 """
 
 import argparse
@@ -19,6 +21,8 @@ import tempfile
 FOOTER_END = "╚" + "═" * 62 + "╝\n"
 GOODBYE_LINE = "👋 AU REVOIR ET MERCI !"
 OUT_OF_MEMORY = "\n❌ ERREUR: Mémoire insuffisante\n\n"
+# Exit status of a case that cannot run on this build (CTest's SKIP_RETURN_CODE).
+SKIPPED = 77
 
 
 def write(folder, name, data):
@@ -69,8 +73,8 @@ def hundred_megabytes(folder):
 
 
 def memory_exhausted(folder):
-    # Native POSIX builds only: the address space is capped below what the
-    # tree of this file needs, so the run must end with the memory message.
+    # Native POSIX builds and qemu-user ones: the address space is capped below
+    # what the tree of this file needs, so the run must end with the memory message.
     line = b"total = total + 123456789\n"
     data = b"total = 0\n" + line * (40_000_000 // len(line))
     return [write(folder, "trop_grand.sorvane", data)], b"", {"address_space": 256 << 20, "out_of_memory": True}
@@ -128,14 +132,23 @@ def main():
         command = args.emulator + [os.path.abspath(args.exe)] + arguments
         limit = None
         if "address_space" in expect:
-            if args.emulator or args.sanitized or os.name != "posix":
+            cap = expect["address_space"]
+            if args.sanitized:
                 # The sanitizers reserve far more address space than the cap.
-                print(f"skipped {args.case}: needs a native POSIX build without sanitizers")
-                return 0
-            import resource
+                print(f"skipped {args.case}: needs a build without sanitizers")
+                return SKIPPED
+            if args.emulator and os.path.basename(args.emulator[0]).startswith("qemu-"):
+                # qemu-user caps the guest's address space itself (a limit on
+                # the qemu process would stop qemu, not the program).
+                command = args.emulator[:1] + ["-R", str(cap)] + command[1:]
+            elif args.emulator or os.name != "posix":
+                print(f"skipped {args.case}: needs a native POSIX build or qemu-user")
+                return SKIPPED
+            else:
+                import resource
 
-            def limit():
-                resource.setrlimit(resource.RLIMIT_AS, (expect["address_space"], expect["address_space"]))
+                def limit():
+                    resource.setrlimit(resource.RLIMIT_AS, (cap, cap))
 
         try:
             done = subprocess.run(command, input=stdin, capture_output=True, timeout=args.timeout, cwd=folder,
