@@ -9,16 +9,7 @@ set(_triple i686-linux-gnu)
 set(CMAKE_C_COMPILER   ${_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${_triple}-g++)
 
-# Target libraries, headers and packages only (not the host's x86-64 ones,
-# so find_package(GTest) fails and GoogleTest is built from source).
-set(CMAKE_FIND_ROOT_PATH /usr/${_triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Static: the binaries run under qemu-i386 without an i386 loader or libs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+include(${CMAKE_CURRENT_LIST_DIR}/cross-common.cmake)
 
 # Run through qemu-i386 explicitly (works even where binfmt_misc is not set up).
 find_program(SORVANE_QEMU_I386 qemu-i386 REQUIRED)
