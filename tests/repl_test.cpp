@@ -63,7 +63,7 @@ TEST(FixedTexts, HaveTheirExactSizesAndLineCounts) {
     std::string text;
     std::size_t bytes;
     std::size_t lines;
-  } cases[] = {{welcome(), 701, 10}, {help(), 1164, 33}, {goodbye(), 606, 7}};
+  } cases[] = {{welcome(), 701, 10}, {help(), 1154, 32}, {goodbye(), 606, 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.text.size(), c.bytes);
@@ -295,6 +295,54 @@ TEST(Session, EachCommandWordActsAndNothingElseIsACommand) {
     SCOPED_TRACE(c.line);
     // The line after the command shows whether the session went on.
     EXPECT_EQ(afterBanner(c.line + "\n"), kPrompt + c.output);
+  }
+}
+
+// The example lines of one section of the help: its indented lines up to the
+// next empty line, without the operator list.
+std::vector<std::string> helpExamples(const std::string& heading) {
+  std::istringstream text(help());
+  std::vector<std::string> examples;
+  bool inSection = false;
+  for (std::string line; std::getline(text, line);) {
+    if (line == heading) {
+      inSection = true;
+    } else if (inSection && line.empty()) {
+      break;
+    } else if (inSection && line.find_first_not_of(' ') != std::string::npos &&
+               line.find("Opérateurs") == std::string::npos) {
+      examples.push_back(line);
+    }
+  }
+  return examples;
+}
+
+std::string typed(const std::vector<std::string>& lines) {
+  std::string input;
+  for (const std::string& line : lines) input += line + "\n";
+  return input;
+}
+
+TEST(Session, HelpExamplesDoWhatTheySay) {
+  const struct {
+    std::string setUp;
+    std::string heading;
+    std::string name;
+    std::string value;
+  } cases[] = {
+      {"x = 10\n", "🔀 CONDITIONS:", "y", "1"},
+      {"x = 3\n", "🔀 CONDITIONS:", "y", "0"},
+      {"", "🔄 BOUCLES:", "total", "55"},
+      {"", "📖 EXEMPLES:", "resultat", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading + " after " + c.setUp);
+    const std::vector<std::string> examples = helpExamples(c.heading);
+    ASSERT_FALSE(examples.empty());
+    // The name typed alone at the end echoes its value.
+    const std::string output = session(c.setUp + typed(examples) + c.name + "\n");
+    EXPECT_NE(output.find(kPrompt + "📊 " + c.name + " = " + c.value + "\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("❌"), std::string::npos) << output;
   }
 }
 

@@ -46,14 +46,13 @@ constexpr std::string_view kHelp =
     "   x / y          → Division\n"
     "\n"
     "🔀 CONDITIONS:\n"
-    "   SI x PLUS_GRAND 5 ALORS y = 1 SINON y = 0 FIN\n"
+    "   y = SI x PLUS_GRAND 5 ALORS 1 SINON 0 FIN\n"
     "   \n"
     "   Opérateurs: EGAL, DIFFERENT, PLUS_GRAND, PLUS_PETIT\n"
     "\n"
     "🔄 BOUCLES:\n"
-    "   BOUCLE i DE 1 A 10\n"
-    "     total = total + i\n"
-    "   FIN\n"
+    "   total = 0\n"
+    "   BOUCLE i DE 1 A 10 total = total + i FIN\n"
     "\n"
     "💻 COMMANDES SYSTÈME:\n"
     "   AIDE          → Afficher cette aide\n"
@@ -64,7 +63,7 @@ constexpr std::string_view kHelp =
     "📖 EXEMPLES:\n"
     "   x = 10\n"
     "   y = x * 2\n"
-    "   SI y PLUS_GRAND 15 ALORS resultat = 1 SINON resultat = 0 FIN\n"
+    "   resultat = SI y PLUS_GRAND 15 ALORS 1 SINON 0 FIN\n"
     "\n";
 
 constexpr std::string_view kGoodbye =

@@ -1,6 +1,6 @@
 // The program entry: no argument opens the interactive session, a path runs
-// that source file once and prints its report. Only the three start-up
-// failures end with status 1.
+// that source file once and prints its report. A run whose evaluation failed
+// and the three start-up failures end with status 1.
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -54,7 +54,8 @@ int executeFile(const std::string& path) {
 
   printResults(std::cout, *result, *env, elapsed);
   printExecutionFooter(std::cout);
-  return 0;
+  // Scripts and graders must see a failed program as a failure.
+  return result->Type() == "ERROR" ? 1 : 0;
 }
 
 int run(const std::vector<std::string>& args) {

@@ -167,8 +167,10 @@ def main():
         elif ran_out and expect.get("or_out_of_memory"):
             print(f"note: {args.case} ran out of memory and said so")
         else:
-            if done.returncode != 0:
-                problems.append(f"exit status {done.returncode}, expected 0")
+            # A run whose program failed says so by its status as well.
+            expected_status = 1 if "❌ Statut: ERREUR\n" in out else 0
+            if done.returncode != expected_status:
+                problems.append(f"exit status {done.returncode}, expected {expected_status}")
             if expect.get("report") and not out.endswith(FOOTER_END):
                 problems.append("the report does not end with its footer")
             if expect.get("session") and GOODBYE_LINE not in out:
