@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
+#include "evaluator/interruption.h"
 #include "tree_shape.h"
 
 namespace {
@@ -221,6 +222,42 @@ TEST(Evaluator, WhileLoopRunsWhileItsConditionHolds) {
   EXPECT_EQ(describe(evaluator::Evaluate(&loop, *env)), "NULL null");  // false at the first test
   auto unbound = evaluator::NewEnvironment();
   EXPECT_EQ(describe(evaluator::Evaluate(&loop, *unbound)), "ERROR ERROR: identifier not found: n");
+}
+
+// Ctrl+C raises the flag; evaluation stops at its next loop turn.
+class Interruption : public ::testing::Test {
+ protected:
+  void SetUp() override { evaluator::RequestInterruption(); }
+  void TearDown() override { evaluator::ClearInterruption(); }
+};
+
+TEST_F(Interruption, StopsAtTheNextTurnAndBindsNothingMore) {
+  const struct {
+    std::string source;
+    std::string bindingsAfter;
+  } cases[] = {
+      // What ran before stays; the assignment under way and what follows do not happen.
+      {"a = 1; z = BOUCLE i DE 1 A 10 y = i FIN; b = 2", "a=1"},
+      {"a = 1; z = 2 * (BOUCLE i DE 1 A 10 FIN)", "a=1"},
+      // The stop outranks an error met earlier in the same expression.
+      {"inconnu + BOUCLE i DE 1 A 3 FIN", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    auto env = evaluator::NewEnvironment();
+    const ObjectRef result = run(c.source, *env);
+    EXPECT_EQ(describe(result), "ERROR ERROR: exécution interrompue");
+    EXPECT_TRUE(evaluator::isInterruption(*result));
+    EXPECT_EQ(bindingsOf(*env), c.bindingsAfter);
+    // Lowering the flag is for whoever shows the outcome.
+    EXPECT_TRUE(evaluator::InterruptionRequested());
+  }
+}
+
+TEST_F(Interruption, LeavesCodeWithoutLoopsAlone) {
+  auto env = evaluator::NewEnvironment();
+  EXPECT_EQ(describe(run("x = 6 * 7", *env)), "INTEGER 42");
+  EXPECT_FALSE(evaluator::isInterruption(*run("1 / 0", *env)));
 }
 
 TEST(Values, DisplayTexts) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "evaluator/environment.h"
+#include "evaluator/interruption.h"
 #include "evaluator/object.h"
 #include "repl/repl.h"
 #include "repl/text.h"
@@ -98,7 +99,8 @@ void PrintTo(const Read& r, std::ostream* os) {
 
 std::vector<Read> readAll(const std::string& input) {
   std::istringstream in(input);
-  repl::LineReader reader(in);
+  repl::StreamBytes bytes(in);
+  repl::LineReader reader(bytes);
   std::vector<Read> out;
   std::string line;
   for (;;) {
@@ -408,6 +410,80 @@ TEST(Session, OverLongLineIsRefusedWholeAndTheSessionGoesOn) {
                 kVariablesTop + "│ x               │ 1               │ Entier          │\n" + kVariablesBottom +
                 kPrompt);
   EXPECT_EQ(afterBanner(std::string(70000, 'v')), kPrompt + refused + kPrompt);
+}
+
+// Input typed at a console: text, with a Ctrl+C wherever the script has a
+// kInterrupted.
+class ScriptedInput final : public repl::ByteSource {
+ public:
+  explicit ScriptedInput(std::vector<int> script) : script(std::move(script)) {}
+  static std::vector<int> keys(const std::string& text) { return {text.begin(), text.end()}; }
+
+  int next() override {
+    if (at == script.size()) return kEnd;
+    const int c = script[at++];
+    // A real console raises the flag along with the interrupted read.
+    if (c == kInterrupted) evaluator::RequestInterruption();
+    return c;
+  }
+  void discard() override { ++discards; }
+
+  int discards = 0;
+
+ private:
+  std::vector<int> script;
+  std::size_t at = 0;
+};
+
+std::string typedSession(ScriptedInput& input) {
+  std::ostringstream out;
+  repl::LineReader reader(input);
+  repl::Run(reader, out);
+  return out.str().substr(welcome().size());
+}
+
+TEST(Session, CtrlCAtThePromptDropsTheTypedTextAndGoesOn) {
+  std::vector<int> script = ScriptedInput::keys("x = 1\nabc");
+  script.push_back(repl::ByteSource::kInterrupted);
+  for (int c : ScriptedInput::keys("x\n")) script.push_back(c);
+  ScriptedInput input(script);
+  EXPECT_EQ(typedSession(input), kPrompt + "📊 x = 1 = 1\n💾 Variables: x=1\n" + kPrompt +
+                                     "\n🚪 Tapez 'SORTIR' pour quitter\n" + kPrompt + "📊 x = 1\n💾 Variables: x=1\n" +
+                                     kPrompt);
+  EXPECT_EQ(input.discards, 1);
+  EXPECT_FALSE(evaluator::InterruptionRequested());
+}
+
+TEST(Session, CtrlCDuringALineStopsItAndKeepsTheStore) {
+  // The flag is up before the line runs, as if Ctrl+C came at its first turn.
+  struct RaiseOnLoop final : repl::ByteSource {
+    std::string text = "x = 1\nz = BOUCLE i DE 1 A 1000000000000 FIN\nz\n";
+    std::size_t at = 0;
+    int next() override {
+      if (at == text.size()) return kEnd;
+      if (text.compare(at, 4, "z = ") == 0) evaluator::RequestInterruption();
+      return static_cast<unsigned char>(text[at++]);
+    }
+  } input;
+  std::ostringstream out;
+  repl::LineReader reader(input);
+  repl::Run(reader, out);
+  EXPECT_EQ(out.str().substr(welcome().size()),
+            kPrompt + "📊 x = 1 = 1\n💾 Variables: x=1\n" + kPrompt +
+                "❌ Erreur: exécution interrompue\n💾 Variables: x=1\n" + kPrompt +
+                "❌ Erreur: identifier not found: z\n💾 Variables: x=1\n" + kPrompt);
+  EXPECT_FALSE(evaluator::InterruptionRequested());
+}
+
+TEST(LineReader, InterruptionInsideAnOverLongLineIsStillAnInterruption) {
+  std::vector<int> script = ScriptedInput::keys(std::string(70000, 'a'));
+  script.push_back(repl::ByteSource::kInterrupted);
+  ScriptedInput input(script);
+  repl::LineReader reader(input);
+  std::string line;
+  EXPECT_EQ(reader.next(line), Status::Interrupted);
+  EXPECT_EQ(line, "");
+  evaluator::ClearInterruption();
 }
 
 // A source of input that records, at each read, what the output had flushed.

@@ -1,6 +1,7 @@
 #include "evaluator/evaluator.h"
 
 #include "evaluator/fuzzing.h"
+#include "evaluator/interruption.h"
 
 #include <cstdint>
 #include <utility>
@@ -38,6 +39,15 @@ struct Evaluation {
     if (firstError) return {ObjectKind::Error, 0};
     return fail(makeError(std::move(message)));
   }
+  // The user's stop outranks any error met before it: the run did not end
+  // on its own.
+  Value interrupt() {
+    interrupted = true;
+    firstError = makeError(std::string(kInterruptedMessage));
+    return {ObjectKind::Error, 0};
+  }
+
+  bool interrupted = false;
 };
 
 constexpr Value integerValue(std::int64_t n) { return {ObjectKind::Integer, n}; }
@@ -99,16 +109,18 @@ inline void store(Binding& binding, Value value, Evaluation& ev) {
   binding.value = box(value, ev);
 }
 
-// False once a fuzzing build has used up its turns; always true otherwise.
+// False once the user asked to stop, or a fuzzing build has used up its
+// turns. Checked before every loop turn.
 inline bool mayTakeATurn() {
 #ifdef SORVANE_FUZZING
   if (fuzzing::turnsLeft == 0) return false;
   --fuzzing::turnsLeft;
 #endif
-  return true;
+  return !InterruptionRequested();
 }
 
 [[gnu::cold, gnu::noinline]] Value failOutOfTurns(Evaluation& ev) {
+  if (InterruptionRequested()) return ev.interrupt();
   return ev.fail(std::string("turn budget exhausted"));
 }
 
@@ -156,6 +168,8 @@ Value evalStatements(const Sequence& statements, Evaluation& ev) {
     }
   }
   const Value value = eval(source, ev);
+  // A stopped run binds nothing more, not even the failure.
+  if (ev.interrupted) return value;
   store(bindingFor(*assignment.Name, ev), value, ev);
   return value;
 }
@@ -369,6 +383,10 @@ ObjectRef evalIntegerInfixExpression(const std::string& op, const Integer& left,
   Evaluation ev{unused, unused.id(), {}};
   const ast::InfixExpression node(token::Token{token::TokenType::Illegal, op}, nullptr, op, nullptr);
   return box(integerOperation(node, left.Value, right.Value, ev), ev);
+}
+
+bool isInterruption(const Object& result) {
+  return result.kind() == ObjectKind::Error && static_cast<const Error&>(result).Message == kInterruptedMessage;
 }
 
 bool isError(const ObjectRef& value) { return value && value->kind() == ObjectKind::Error; }

@@ -4,41 +4,7 @@ namespace repl {
 
 namespace {
 
-struct Decoded {
-  char32_t rune;      // kInvalid when the bytes form no valid sequence
-  std::size_t width;  // bytes taken: the sequence, or the one bad byte
-};
-
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// One code point at the start of text (not empty). Overlong forms,
-// surrogates and values past U+10FFFF are invalid and take a single byte.
-Decoded decode(std::string_view text) {
-  const auto b0 = static_cast<unsigned char>(text[0]);
-  if (b0 < 0x80) return {b0, 1};
-  std::size_t need = 0;
-  char32_t rune = 0;
-  char32_t min = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 1, rune = b0 & 0x1F, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 2, rune = b0 & 0x0F, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 3, rune = b0 & 0x07, min = 0x10000;
-  } else {
-    return {kInvalid, 1};
-  }
-  if (text.size() <= need) return {kInvalid, 1};
-  for (std::size_t i = 1; i <= need; ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (!isContinuation(b)) return {kInvalid, 1};
-    rune = (rune << 6) | (b & 0x3F);
-  }
-  if (rune < min || rune > 0x10FFFF || (rune >= 0xD800 && rune <= 0xDFFF)) return {kInvalid, 1};
-  return {rune, need + 1};
-}
 
 // Unicode's White_Space property.
 bool isSpace(char32_t rune) {
@@ -54,10 +20,35 @@ bool isSpace(char32_t rune) {
 
 }  // namespace
 
+CodePoint decodeCodePoint(std::string_view text) {
+  const auto b0 = static_cast<unsigned char>(text[0]);
+  if (b0 < 0x80) return {b0, 1, true};
+  std::size_t need = 0;
+  char32_t rune = 0;
+  char32_t min = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 1, rune = b0 & 0x1F, min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 2, rune = b0 & 0x0F, min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 3, rune = b0 & 0x07, min = 0x10000;
+  } else {
+    return {kReplacement, 1, false};
+  }
+  if (text.size() <= need) return {kReplacement, 1, false};
+  for (std::size_t i = 1; i <= need; ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (!isContinuation(b)) return {kReplacement, 1, false};
+    rune = (rune << 6) | (b & 0x3F);
+  }
+  if (rune < min || rune > 0x10FFFF || (rune >= 0xD800 && rune <= 0xDFFF)) return {kReplacement, 1, false};
+  return {rune, need + 1, true};
+}
+
 std::size_t codePointCount(std::string_view text) {
   std::size_t count = 0;
   while (!text.empty()) {
-    text.remove_prefix(decode(text).width);
+    text.remove_prefix(decodeCodePoint(text).width);
     ++count;
   }
   return count;
@@ -76,8 +67,8 @@ std::string_view trimSpace(std::string_view text) {
   std::size_t first = text.size();
   std::size_t last = 0;  // one past the last byte kept
   for (std::size_t at = 0; at < text.size();) {
-    const Decoded d = decode(text.substr(at));
-    if (!isSpace(d.rune)) {
+    const CodePoint d = decodeCodePoint(text.substr(at));
+    if (!d.valid || !isSpace(d.value)) {
       if (first == text.size()) first = at;
       last = at + d.width;
     }

@@ -9,6 +9,19 @@
 
 namespace repl {
 
+inline constexpr char32_t kReplacement = 0xFFFD;
+
+struct CodePoint {
+  char32_t value;     // kReplacement when not valid
+  std::size_t width;  // bytes taken: the sequence, or the one bad byte
+  bool valid;
+};
+
+// The code point at the start of a UTF-8 text (not empty). Overlong forms,
+// surrogates, values past U+10FFFF and cut sequences are invalid and take a
+// single byte.
+CodePoint decodeCodePoint(std::string_view text);
+
 // Code points in a UTF-8 text; each byte that starts no valid sequence counts
 // as one, so any byte string has a width.
 std::size_t codePointCount(std::string_view text);

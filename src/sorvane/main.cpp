@@ -1,6 +1,7 @@
 // The program entry: no argument opens the interactive session, a path runs
 // that source file once and prints its report. A run whose evaluation failed
-// and the three start-up failures end with status 1.
+// and the three start-up failures end with status 1, a run stopped by Ctrl+C
+// with 130.
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -13,9 +14,11 @@
 #include "ast/ast.h"
 #include "evaluator/environment.h"
 #include "evaluator/evaluator.h"
+#include "evaluator/interruption.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
 #include "repl/repl.h"
+#include "sorvane/console.h"
 #include "sorvane/platform.h"
 #include "sorvane/report.h"
 
@@ -29,7 +32,14 @@ void printError(const std::string& message) {
   std::cout << "\n❌ ERREUR: " << message << "\n\n" << std::flush;
 }
 
-void startREPL() { repl::Start(std::cin, std::cout); }
+// The conventional status of a program stopped by Ctrl+C.
+constexpr int kInterruptedStatus = 130;
+
+void startREPL() {
+  const std::unique_ptr<repl::ByteSource> input = console::standardInput();
+  repl::LineReader reader(*input);
+  repl::Run(reader, std::cout);
+}
 
 // Runs one source file; returns the exit status.
 int executeFile(const std::string& path) {
@@ -54,6 +64,7 @@ int executeFile(const std::string& path) {
 
   printResults(std::cout, *result, *env, elapsed);
   printExecutionFooter(std::cout);
+  if (evaluator::isInterruption(*result)) return kInterruptedStatus;
   // Scripts and graders must see a failed program as a failure.
   return result->Type() == "ERROR" ? 1 : 0;
 }
@@ -84,14 +95,29 @@ int run(const std::vector<std::string>& args) {
 
 }  // namespace sorvane
 
-int main(int argc, char** argv) {
-  sorvane::platform::initConsole();
+namespace {
+
+int runProgram(const std::vector<std::string>& args) {
   try {
-    return sorvane::run(sorvane::platform::arguments(argc, argv));
+    return sorvane::run(args);
   } catch (const std::bad_alloc&) {
     // A file too large for the memory (or for a 32-bit address space) must
     // not end in a crash: say so and fail like a start-up failure.
     sorvane::printError("Mémoire insuffisante");
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace sorvane;
+  console::init();
+  console::catchInterruptions();
+  const std::vector<std::string> args = platform::arguments(argc, argv);
+  const int status = runProgram(args);
+  // A file run in a window of its own (a double-click) would vanish with its
+  // report. The session ends by the user's own choice and never waits.
+  if (args.size() >= 2 && console::ownsItsWindow()) console::waitForEnter();
+  return status;
 }

@@ -14,8 +14,6 @@
 #endif
 #include <windows.h>
 #include <shellapi.h>
-#include <fcntl.h>
-#include <io.h>
 #else
 #include <sys/stat.h>
 #endif
@@ -87,16 +85,6 @@ std::wstring longPathForm(const std::wstring& full) {
   return L"\\\\?\\" + full;
 }
 
-void initConsole() {
-  SetConsoleOutputCP(CP_UTF8);
-  // Typed text then reaches the session as UTF-8 too.
-  SetConsoleCP(CP_UTF8);
-  // The session drops carriage returns itself, and the report's bytes must
-  // reach the console unchanged.
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-}
-
 std::vector<std::string> arguments(int argc, char** argv) {
   // argv is in the ANSI code page, which cannot hold every file name.
   int count = 0;
@@ -122,8 +110,6 @@ std::tm localTimeNow() {
 }
 
 #else
-
-void initConsole() {}
 
 std::vector<std::string> arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 

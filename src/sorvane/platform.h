@@ -1,5 +1,5 @@
-// Everything that differs between Windows and POSIX systems: console set-up,
-// the arguments as UTF-8, file status and reading, and the local time. All
+// What differs between Windows and POSIX systems, the console aside: the
+// arguments as UTF-8, file status and reading, and the local time. All
 // texts here, paths included, are UTF-8.
 #pragma once
 
@@ -8,10 +8,6 @@
 #include <vector>
 
 namespace sorvane::platform {
-
-// Makes standard input and output carry raw UTF-8 bytes (on Windows: UTF-8
-// console output, no "\r\n" translation). Call once, before any I/O.
-void initConsole();
 
 // The command line, element 0 being the program's own path.
 std::vector<std::string> arguments(int argc, char** argv);

@@ -1,0 +1,164 @@
+#include "repl/session.h"
+
+#include <string>
+
+#include "ast/ast.h"
+#include "evaluator/evaluator.h"
+#include "evaluator/interruption.h"
+#include "lexer/lexer.h"
+#include "parser/parser.h"
+#include "repl/text.h"
+#include "repl/variables.h"
+
+namespace repl {
+
+namespace {
+
+constexpr std::string_view kPrompt = "🇫🇷 >> ";
+
+// Longest canonical text echoed beside its value; longer lines show the value alone.
+constexpr std::size_t kMaxEchoBytes = 50;
+
+constexpr std::string_view kWelcomeBanner =
+    "\n"
+    "╔══════════════════════════════════════════════════════════════╗\n"
+    "║              🇫🇷 LANGAGE DE PROGRAMMATION FRANÇAIS 🇫🇷              ║\n"
+    "║                          Version 1.0                        ║\n"
+    "╚══════════════════════════════════════════════════════════════╝\n"
+    "\n"
+    "💡 Tapez 'AIDE' pour voir les commandes disponibles\n"
+    "🚪 Tapez 'SORTIR' pour quitter\n"
+    "📁 Utilisez 'sorvane.exe fichier.sorvane' pour exécuter un fichier\n"
+    "\n";
+
+constexpr std::string_view kHelp =
+    "\n"
+    "╔══════════════════════════════════════════════════════════════╗\n"
+    "║                        📚 AIDE - COMMANDS                     ║\n"
+    "╚══════════════════════════════════════════════════════════════╝\n"
+    "\n"
+    "🔢 ARITHMÉTIQUE:\n"
+    "   x = 5          → Assigner une variable\n"
+    "   x + y          → Addition\n"
+    "   x - y          → Soustraction  \n"
+    "   x * y          → Multiplication\n"
+    "   x / y          → Division\n"
+    "\n"
+    "🔀 CONDITIONS:\n"
+    "   y = SI x PLUS_GRAND 5 ALORS 1 SINON 0 FIN\n"
+    "   \n"
+    "   Opérateurs: EGAL, DIFFERENT, PLUS_GRAND, PLUS_PETIT\n"
+    "\n"
+    "🔄 BOUCLES:\n"
+    "   total = 0\n"
+    "   BOUCLE i DE 1 A 10 total = total + i FIN\n"
+    "\n"
+    "💻 COMMANDES SYSTÈME:\n"
+    "   AIDE          → Afficher cette aide\n"
+    "   VARIABLES     → Voir toutes les variables\n"
+    "   EFFACER       → Effacer toutes les variables\n"
+    "   SORTIR        → Quitter le programme\n"
+    "\n"
+    "📖 EXEMPLES:\n"
+    "   x = 10\n"
+    "   y = x * 2\n"
+    "   resultat = SI y PLUS_GRAND 15 ALORS 1 SINON 0 FIN\n"
+    "\n";
+
+constexpr std::string_view kGoodbye =
+    "\n"
+    "╔══════════════════════════════════════════════════════════════╗\n"
+    "║                    👋 AU REVOIR ET MERCI !                   ║\n"
+    "║                                                              ║\n"
+    "║           Continuez à programmer en français ! 🇫🇷             ║\n"
+    "╚══════════════════════════════════════════════════════════════╝\n"
+    "\n";
+
+enum class Command { None, Help, Quit, Clear, Variables };
+
+// Only these exact forms are commands; any other spelling is source text.
+Command commandOf(std::string_view line) {
+  if (line == "AIDE" || line == "aide" || line == "help") return Command::Help;
+  if (line == "SORTIR" || line == "sortir" || line == "exit" || line == "quit") return Command::Quit;
+  if (line == "EFFACER" || line == "effacer" || line == "clear") return Command::Clear;
+  if (line == "VARIABLES" || line == "variables" || line == "vars") return Command::Variables;
+  return Command::None;
+}
+
+void write(std::ostream& out, std::string_view text) { out << text << std::flush; }
+
+}  // namespace
+
+void printWelcomeBanner(std::ostream& out) { write(out, kWelcomeBanner); }
+void printHelp(std::ostream& out) { write(out, kHelp); }
+void printGoodbye(std::ostream& out) { write(out, kGoodbye); }
+
+Session::Session(std::ostream& out) : out(out), env(evaluator::NewEnvironment()) {}
+
+void Session::Open() { printWelcomeBanner(out); }
+
+void Session::Prompt() { write(out, kPrompt); }
+
+void Session::RefuseLongLine() {
+  write(out, "❌ Ligne trop longue (plus de 65535 octets)\n");
+  write(out, "\n");
+}
+
+void Session::InterruptAtPrompt() {
+  evaluator::ClearInterruption();
+  write(out, "\n🚪 Tapez 'SORTIR' pour quitter\n");
+}
+
+bool Session::HandleLine(std::string_view line) {
+  const std::string_view trimmed = trimSpace(line);
+  switch (commandOf(trimmed)) {
+    case Command::Help:
+      printHelp(out);
+      return true;
+    case Command::Quit:
+      printGoodbye(out);
+      return false;
+    case Command::Clear:
+      env = evaluator::NewEnvironment();
+      write(out, "✨ Environnement effacé\n\n");
+      return true;
+    case Command::Variables:
+      showVariables(out, *env);
+      return true;
+    case Command::None:
+      break;
+  }
+  if (!trimmed.empty()) evaluateLine(trimmed);
+  return true;
+}
+
+void Session::evaluateLine(std::string_view source) {
+  lexer::Lexer l = lexer::New(std::string(source));
+  parser::Parser p = parser::New(l);
+  const std::unique_ptr<ast::Program> program = p.ParseProgram();
+  if (program->Statements.empty()) {
+    // Nothing ran, so there is no summary either.
+    write(out, "❌ Expression invalide\n\n");
+    return;
+  }
+  const evaluator::ObjectRef result = evaluator::Evaluate(program.get(), *env);
+  // The stop has been honoured; the next line runs in full.
+  if (evaluator::isInterruption(*result)) evaluator::ClearInterruption();
+  const std::string_view type = result->Type();
+  if (type == "ERROR") {
+    std::string message = result->String();
+    message.erase(0, 7);  // "ERROR: "
+    write(out, "❌ Erreur: " + message + "\n");
+  } else if (type != "NULL") {
+    const std::string echo = program->String();
+    if (echo.size() <= kMaxEchoBytes) {
+      write(out, "📊 " + echo + " = " + result->String() + "\n");
+    } else {
+      write(out, "📊 Résultat: " + result->String() + "\n");
+    }
+  }
+  showEnvironmentChanges(out, *env);
+  write(out, "\n");
+}
+
+}  // namespace repl

@@ -1,0 +1,42 @@
+// One interactive session, a line at a time: the commands, the evaluation of
+// every other line against the session's store, and everything the session
+// writes. The console loop and the browser page drive the same one.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string_view>
+
+#include "evaluator/environment.h"
+
+namespace repl {
+
+void printWelcomeBanner(std::ostream& out);
+void printHelp(std::ostream& out);
+void printGoodbye(std::ostream& out);
+
+class Session {
+ public:
+  explicit Session(std::ostream& out);
+
+  // The welcome banner, once, at the start.
+  void Open();
+  void Prompt();
+  // Runs one line (without its line feed) as the user typed it. False once
+  // the line has ended the session.
+  bool HandleLine(std::string_view line);
+  // The line was over the length limit and none of it ran.
+  void RefuseLongLine();
+  // The user pressed Ctrl+C while a line was awaited.
+  void InterruptAtPrompt();
+
+  const evaluator::Environment& environment() const { return *env; }
+
+ private:
+  void evaluateLine(std::string_view source);
+
+  std::ostream& out;
+  std::unique_ptr<evaluator::Environment> env;
+};
+
+}  // namespace repl

@@ -1,0 +1,30 @@
+// Standard input and output as a person meets them: in a console window,
+// typing, with Ctrl+C to stop a run. Pipes and files keep their exact bytes.
+#pragma once
+
+#include <memory>
+
+#include "repl/line_reader.h"
+
+namespace sorvane::console {
+
+// Sets standard input and output up for UTF-8 text. On a Windows console
+// they go through the wide-character API. Call once, before any I/O.
+void init();
+
+// From here on Ctrl+C asks the evaluation under way to stop, and a wait for
+// input to give up, instead of ending the program.
+void catchInterruptions();
+
+// The session's input: standard input, read so that a Ctrl+C while it waits
+// is reported as such.
+std::unique_ptr<repl::ByteSource> standardInput();
+
+// True when the program is the only one attached to its console window, as
+// after a double-click: the window closes as soon as the program ends.
+bool ownsItsWindow();
+
+// Asks for Enter and waits for it, or for the end of the input.
+void waitForEnter();
+
+}  // namespace sorvane::console
