@@ -2,7 +2,6 @@
 // that source file once and prints its report. A run whose evaluation failed
 // and the three start-up failures end with status 1, a run stopped by Ctrl+C
 // with 130.
-#include <chrono>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -11,14 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "ast/ast.h"
-#include "evaluator/environment.h"
-#include "evaluator/evaluator.h"
-#include "evaluator/interruption.h"
-#include "lexer/lexer.h"
-#include "parser/parser.h"
 #include "repl/repl.h"
 #include "sorvane/console.h"
+#include "sorvane/file_run.h"
 #include "sorvane/platform.h"
 #include "sorvane/report.h"
 
@@ -32,9 +26,6 @@ void printError(const std::string& message) {
   std::cout << "\n❌ ERREUR: " << message << "\n\n" << std::flush;
 }
 
-// The conventional status of a program stopped by Ctrl+C.
-constexpr int kInterruptedStatus = 130;
-
 void startREPL() {
   const std::unique_ptr<repl::ByteSource> input = console::standardInput();
   repl::LineReader reader(*input);
@@ -47,26 +38,9 @@ int executeFile(const std::string& path) {
   std::string failure;
   if (!platform::readFile(path, source, failure)) {
     printError("Erreur lors de la lecture du fichier: " + failure);
-    return 1;
+    return kRunFailed;
   }
-
-  lexer::Lexer l = lexer::New(std::move(source));
-  parser::Parser p = parser::New(l);
-  const std::unique_ptr<ast::Program> program = p.ParseProgram();
-  const std::unique_ptr<evaluator::Environment> env = evaluator::NewEnvironment();
-
-  printExecutionHeader(std::cout, path);
-  // Only evaluation is timed: reading, parsing and printing stay outside.
-  const auto start = std::chrono::steady_clock::now();
-  const evaluator::ObjectRef result = evaluator::Evaluate(program.get(), *env);
-  const auto elapsed =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
-
-  printResults(std::cout, *result, *env, elapsed);
-  printExecutionFooter(std::cout);
-  if (evaluator::isInterruption(*result)) return kInterruptedStatus;
-  // Scripts and graders must see a failed program as a failure.
-  return result->Type() == "ERROR" ? 1 : 0;
+  return executeSource(std::cout, path, std::move(source), currentDateTime);
 }
 
 int run(const std::vector<std::string>& args) {

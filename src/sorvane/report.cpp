@@ -87,11 +87,15 @@ void printExecutionHeader(std::ostream& out, std::string_view path, std::string_
   write(out, std::string(kBottomBorder) + "\n\n");
 }
 
-void printExecutionHeader(std::ostream& out, std::string_view path) {
+std::string currentDateTime() {
   const std::tm now = platform::localTimeNow();
   char dateTime[64];
   const std::size_t size = std::strftime(dateTime, sizeof dateTime, "%H:%M:%S - %d/%m/%Y", &now);
-  printExecutionHeader(out, path, std::string_view(dateTime, size));
+  return std::string(dateTime, size);
+}
+
+void printExecutionHeader(std::ostream& out, std::string_view path) {
+  printExecutionHeader(out, path, currentDateTime());
 }
 
 void printResults(std::ostream& out, const evaluator::Object& result, const evaluator::Environment& env,

@@ -28,6 +28,9 @@ std::string durationText(std::chrono::nanoseconds elapsed);
 // such as "C:" is never part of it.
 std::string_view baseName(std::string_view path);
 
+// The local date and time as the header shows them: "HH:MM:SS - DD/MM/YYYY".
+std::string currentDateTime();
+
 // dateTime is the local time as "HH:MM:SS - DD/MM/YYYY".
 void printExecutionHeader(std::ostream& out, std::string_view path, std::string_view dateTime);
 void printExecutionHeader(std::ostream& out, std::string_view path);

@@ -1,0 +1,26 @@
+// One run of a source text with its framed report, whatever brought the
+// text: a file read by the console program, or an editor in the browser.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace sorvane {
+
+// The exit status of a run.
+inline constexpr int kRunSucceeded = 0;
+inline constexpr int kRunFailed = 1;
+// The conventional status of a program stopped by Ctrl+C.
+inline constexpr int kRunInterrupted = 130;
+
+// The local date and time as the report's header shows them,
+// "HH:MM:SS - DD/MM/YYYY", read when the header is written.
+using DateTimeSource = std::function<std::string()>;
+
+// Parses and evaluates source in a fresh store and writes the report, its
+// header naming path. Only the evaluation is timed.
+int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now);
+
+}  // namespace sorvane
