@@ -238,6 +238,14 @@ def file_interrupt(term, windows):
     expect(status == 130, f"an interrupted run should end with status 130, not {status}", term.screen())
 
 
+def stays_open_until_enter(term, screen, status):
+    time.sleep(1)
+    expect(term.running(), "the window should stay open until Enter", screen)
+    term.press("Enter")
+    ended = term.exit_status()
+    expect(ended == status, f"the run should end with status {status}, not {ended}", term.screen())
+
+
 def window_wait(term, windows):
     screen = term.wait_for_text("EXÉCUTION TERMINÉE")
     if not windows:
@@ -246,10 +254,7 @@ def window_wait(term, windows):
         return
     screen = term.wait_for_text(WAIT_TEXT)
     expect(screen.rstrip().endswith(WAIT_TEXT), "the wait should come after the report", screen)
-    time.sleep(1)
-    expect(term.running(), "the window should stay open until Enter", screen)
-    term.press("Enter")
-    expect(term.exit_status() == 0, "the run should end with status 0", term.screen())
+    stays_open_until_enter(term, screen, 0)
 
 
 def window_wait_after_failure(term, windows):
@@ -257,10 +262,7 @@ def window_wait_after_failure(term, windows):
         return SKIPPED
     screen = term.wait_for_text(WAIT_TEXT)
     expect("n'existe pas" in screen, "the start-up failure should show first", screen)
-    time.sleep(1)
-    expect(term.running(), "the window should stay open until Enter", screen)
-    term.press("Enter")
-    expect(term.exit_status() == 1, "a start-up failure ends with status 1", term.screen())
+    stays_open_until_enter(term, screen, 1)
 
 
 def no_wait_from_command_prompt(term, windows):
