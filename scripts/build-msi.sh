@@ -44,15 +44,16 @@ heat_opts=(-p files/examples/ --component-group Examples --var var.ExamplesDir -
 find files/examples -type f -name '*.sorvane' | LC_ALL=C sort | wixl-heat "${heat_opts[@]}" >examples.wxs
 
 msi=$work/sorvane.msi
-# wixl only warns about attributes it does not know; a warning here means the
-# package would silently lack something, so it stops the build.
+# wixl only warns about attributes it does not know, and only notes what it
+# does not implement; either means the package would silently lack
+# something, so it stops the build.
 wixl -a "$arch" -o "$msi" \
   -D Version="$version" -D ProductCode="$product_code" \
   -D ProgramFilesDir="$program_files" -D Win64="$win64" \
   -D ExeSource=files/sorvane.exe -D ReadmeSource=files/README.md \
   -D IconSource=files/sorvane.ico -D ExamplesDir=files/examples \
   sorvane.wxs examples.wxs 2>wixl.log || { cat wixl.log >&2; exit 1; }
-if grep -qE "WARNING|CRITICAL" wixl.log; then
+if grep -qiE "warning|critical|unimplemented" wixl.log; then
   cat wixl.log >&2
   echo "error: wixl warned about the package source" >&2
   exit 1
