@@ -129,7 +129,17 @@ class PackageTests:
 
     # --- actions ------------------------------------------------------------
     def msiexec(self, action, msi):
-        return self.wine.run(["msiexec", action, self.wine.windows_path(msi), "/qn"])
+        """Runs msiexec with a verbose log; a failed run's result carries the
+        log's lines that tell why."""
+        log = self.work / "msiexec.log"
+        log.unlink(missing_ok=True)
+        result = self.wine.run(["msiexec", action, self.wine.windows_path(msi), "/qn",
+                                "/l*v", self.wine.windows_path(log)])
+        if result.status != 0 and log.exists():
+            lines = log.read_bytes().decode("utf-8", "replace").splitlines()
+            telling = [line for line in lines if re.search(r"error|return value 3|failed", line, re.I)]
+            result.stderr += ("\n--- msiexec log\n" + "\n".join(telling[-20:]) + "\n").encode()
+        return result
 
     def install(self, msi):
         result = self.msiexec("/i", msi)
@@ -274,11 +284,14 @@ class PackageTests:
               f"{arch}: expected one sorvane {version} entry in the {spec['view']}-bit uninstall list, "
               f"found {products}")
 
-        # An example, run by name from a command prompt: found through PATH.
-        result = self.wine.run(["cmd", "/c", "sorvane", "somme.sorvane"], cwd=folder / "examples")
+        # An installed example, run by name from a command prompt: sorvane is
+        # found through PATH. (Started from the folder above, so that no
+        # process has its current directory in the installation.)
+        example = r"sorvane\examples\somme.sorvane"
+        result = self.wine.run(["cmd", "/c", "sorvane", example], cwd=folder.parent)
         output = result.stdout.decode("utf-8", "replace")
         check(result.status == 0 and all(line in output for line in SUM_REPORT),
-              f"{arch}: `sorvane somme.sorvane` in the installed examples: {result.describe()}")
+              f"{arch}: `sorvane {example}` from {install_dir}\\..: {result.describe()}")
 
     def check_nothing_left(self, what):
         check(self.files_on_disk() == [], f"{what}: left on disk: {self.files_on_disk()}")
