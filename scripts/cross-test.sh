@@ -4,15 +4,21 @@
 #   build-win64  Windows x86-64, under Wine
 #   build-win32  Windows x86, under 32-bit Wine through qemu-i386
 #   build-i686   Linux i686, under qemu-i386
-# Prints the counts of each target, then one last line "N passed, M failed"
-# over all three, and exits non-zero if anything failed (a build included).
+# then makes the Windows packages (MSIs and zips) from the two Windows builds
+# into build-packages and tests them in a fresh Wine prefix of their own
+# ($WINEPREFIX-packages): tests/packaging/windows_packages_test.py.
+# Prints the counts of each target and of the packages, then one last line
+# "N passed, M failed" over all, and exits non-zero if anything failed (a
+# build included).
 # Needs root the first time: scripts/install-cross.sh installs the tools and
-# registers qemu-i386 with binfmt_misc (lost at every restart).
+# registers qemu-i386 with binfmt_misc (lost at every restart), and
+# scripts/install-dist.sh installs the packaging tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 started=$SECONDS
 scripts/install-cross.sh
+scripts/install-dist.sh
 
 # One Wine prefix and one wineserver for the whole run, stopped however the
 # script ends.
@@ -74,6 +80,25 @@ for target in "${targets[@]}"; do
   total_failed=$((total_failed + failed))
   summary+=("$name: $passed passed, $failed failed, $skipped skipped (build $((t1 - t0)) s, tests $((SECONDS - t1)) s)")
 done
+
+echo "== packages: build (build-packages) and test"
+t0=$SECONDS
+if [ -f build-win64/sorvane.exe ] && [ -f build-win32/sorvane.exe ] &&
+   scripts/package-windows.sh build-win64/sorvane.exe build-win32/sorvane.exe build-packages; then
+  log=build-packages/windows_packages_test.log
+  package_status=0
+  python3 tests/packaging/windows_packages_test.py --packages build-packages \
+    --prefix "$WINEPREFIX-packages" 2>&1 | tee "$log" || package_status=$?
+  read -r passed failed <<<"$(sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$log" | tail -n1)"
+  passed=${passed:-0} failed=${failed:-0}
+  if [ "$package_status" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failed))
+  summary+=("packages: $passed passed, $failed failed ($((SECONDS - t0)) s)")
+else
+  summary+=("packages: not built")
+  total_failed=$((total_failed + 1))
+fi
 
 wine_stop || true
 trap - EXIT

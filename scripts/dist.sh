@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Builds the two shipped Windows executables from the current sources:
+# Builds what ships for Windows from the current sources:
 #   dist/windows-x86_64/sorvane.exe
 #   dist/windows-x86/sorvane.exe
-# Release, statically linked and stripped. Each must import system DLLs only,
-# and each is run under Wine on every golden transcript before it is kept.
-# Needs root the first time (scripts/install-cross.sh installs the tools).
+#   dist/sorvane-VERSION-x64.msi, dist/sorvane-VERSION-x86.msi       installers
+#   dist/sorvane-VERSION-windows-x64.zip, ...-windows-x86.zip        portable
+# The executables are Release, statically linked and stripped. Each must
+# import system DLLs only, and each is run under Wine on every golden
+# transcript before it is kept. The packages are made from them and are
+# installed, used and uninstalled in a fresh Wine prefix before they are kept.
+# Needs root the first time (scripts/install-cross.sh and
+# scripts/install-dist.sh install the tools).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-cross.sh >/dev/null
+scripts/install-dist.sh >/dev/null
 . scripts/wine-env.sh
 trap 'wine_stop || true' EXIT
 
@@ -49,4 +55,20 @@ for target in "x86_64 windows-x86_64 mingw-x86_64 run-wine64.sh" "i686 windows-x
   fi
   echo "ok $exe ($(stat -c %s "$exe") bytes, every golden transcript passes under Wine)"
 done
-exit "$status"
+[ "$status" -eq 0 ] || exit "$status"
+
+echo "== packages"
+version=$(sed -n 's/^project(sorvane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+packages=(dist/sorvane-$version-x64.msi dist/sorvane-$version-x86.msi
+          dist/sorvane-$version-windows-x64.zip dist/sorvane-$version-windows-x86.zip)
+rm -f "${packages[@]}"
+scripts/package-windows.sh dist/windows-x86_64/sorvane.exe dist/windows-x86/sorvane.exe build-dist-packages
+if ! python3 tests/packaging/windows_packages_test.py --packages build-dist-packages \
+       --prefix "$WINEPREFIX-packages"; then
+  echo "error: the packages failed their tests; none is kept" >&2
+  exit 1
+fi
+for package in "${packages[@]}"; do
+  cp "build-dist-packages/$(basename "$package")" "$package"
+  echo "ok $package ($(stat -c %s "$package") bytes)"
+done
