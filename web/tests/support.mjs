@@ -8,7 +8,8 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 export const repository = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
-export const pageFile = join(repository, "dist", "web", "index.html");
+// SORVANE_PAGE names another build of the page, one broken on purpose, say.
+export const pageFile = resolve(process.env.SORVANE_PAGE ?? join(repository, "dist", "web", "index.html"));
 export const pageUrl = pathToFileURL(pageFile).href;
 export const prompt = "🇫🇷 >> ";
 
