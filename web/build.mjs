@@ -54,4 +54,4 @@ const page = readFileSync(join(here, "page", "index.html"), "utf8")
 
 mkdirSync(outDir, { recursive: true });
 writeFileSync(join(outDir, "index.html"), page);
-console.log(`${join(outDir, "index.html")}: ${page.length} bytes`);
+console.log(`${join(outDir, "index.html")}: ${Buffer.byteLength(page)} bytes`);

@@ -17,7 +17,12 @@ export class Engine {
   constructor() {
     this.nextId = 1;
     this.pending = new Map();
-    this.start();
+    this.worker = null;
+  }
+
+  // Starts the worker ahead of its first request, which would start it too.
+  warmUp() {
+    if (!this.worker) this.start();
   }
 
   start() {
@@ -36,6 +41,7 @@ export class Engine {
   }
 
   request(kind, fields = {}) {
+    this.warmUp();
     const id = this.nextId++;
     return new Promise((resolve, reject) => {
       this.pending.set(id, { resolve, reject });

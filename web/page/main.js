@@ -29,4 +29,5 @@ const program = new ProgramPanel({
 const opening = examples.find((example) => example.name === "somme.sorvane") ?? examples[0];
 program.examplePicker.value = opening.name;
 program.load(opening.name, opening.source);
-session.open();
+// The session's engine first: the prompt is what a visitor waits for.
+session.open().then(() => program.engine.warmUp());
