@@ -79,7 +79,8 @@ export class ProgramPanel {
   ask(fields) {
     return this.engine.request("run", fields).catch((error) => {
       this.engine.restart();
-      return { text: `\n⚠️ Le moteur s'est arrêté (${error.message}).\n` };
+      console.warn(error);
+      return { text: "\n⚠️ Le moteur s'est arrêté, sans doute faute de mémoire.\n" };
     });
   }
 

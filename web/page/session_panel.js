@@ -42,7 +42,8 @@ export class SessionPanel {
   onKey(event) {
     if (event.key === "Enter") {
       event.preventDefault();
-      if (!this.running && !this.restoring) this.submit(this.input.value);
+      // Read-only while the engine works: one line at a time, as in a console.
+      if (!this.input.readOnly) this.submit(this.input.value);
     } else if (event.key === "ArrowUp" || event.key === "ArrowDown") {
       event.preventDefault();
       this.recall(event.key === "ArrowUp" ? -1 : 1);
@@ -55,8 +56,8 @@ export class SessionPanel {
     const inputSelection = this.input.selectionStart !== this.input.selectionEnd;
     if (window.getSelection().toString() || inputSelection) return;
     event.preventDefault();
-    if (this.running) this.stop();
-    else if (!this.restoring && !this.input.hidden) this.interruptAtPrompt();
+    if (this.running !== null) this.stop();
+    else if (!this.input.readOnly && !this.input.hidden) this.interruptAtPrompt();
   }
 
   recall(step) {
@@ -130,7 +131,8 @@ export class SessionPanel {
       this.engine.restart();
       await this.engine.request("open");
       await this.engine.request("replay", { lines: this.storeLines });
-      const notice = `\n⚠️ Le moteur s'est arrêté (${error.message}) ; la session reprend avec ses variables.\n`;
+      console.warn(error);
+      const notice = "\n⚠️ Le moteur s'est arrêté, sans doute faute de mémoire ; la session reprend avec ses variables.\n";
       appendText(this.transcript, notice, "notice");
       const prompt = await this.engine.request("prompt");
       return { text: prompt.text, lost: true };
