@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the browser page, dist/web/index.html: the interpreter compiled to
+# WebAssembly by Debian's Emscripten, and the page bundled by esbuild from the
+# npm packages pinned in web/package-lock.json. Installs what is missing.
+# The one file works opened from disk and from any static server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+missing=()
+command -v emcc >/dev/null || missing+=(emscripten)
+command -v cmake >/dev/null || missing+=(cmake)
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get -o DPkg::Lock::Timeout=900 update -q
+  apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Emscripten's JavaScript tools find their modules (acorn and the rest) only
+# in Debian's shared folder of Node modules.
+NODE_PATH="$(dirname "$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')")/.."
+export NODE_PATH="$(cd "$NODE_PATH" && pwd)"
+
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSORVANE_TESTS=OFF >/dev/null
+cmake --build build-web -j2
+
+(cd web && npm ci --no-audit --no-fund --loglevel=error)
+# The bundler runs on the installed Node, not Emscripten's module folder.
+env -u NODE_PATH node web/build.mjs build-web/src/web/sorvane-engine.js dist/web

@@ -1,0 +1,64 @@
+#include "web/page_session.h"
+
+#include "evaluator/interruption.h"
+#include "repl/line_reader.h"
+
+namespace web {
+
+PageSession::PageSession() : session(out) {}
+
+std::string PageSession::takeOutput() {
+  std::string text = out.str();
+  out.str({});
+  return text;
+}
+
+std::string PageSession::Open() {
+  session.Open();
+  session.Prompt();
+  return takeOutput();
+}
+
+LineOutcome PageSession::Line(std::string_view line) {
+  LineOutcome outcome;
+  if (ended) {
+    outcome.ended = true;
+    return outcome;
+  }
+  const auto storeBefore = session.environment().id();
+  // The console's reader refuses such a line before the session sees it;
+  // the page's input has no such limit of its own.
+  if (line.size() > repl::kMaxLineBytes) {
+    session.RefuseLongLine();
+  } else {
+    ended = !session.HandleLine(line);
+  }
+  if (!ended) session.Prompt();
+  outcome.output = takeOutput();
+  outcome.ended = ended;
+  outcome.storeReplaced = session.environment().id() != storeBefore;
+  return outcome;
+}
+
+LineOutcome PageSession::StoppedLine(std::string_view line) {
+  evaluator::RequestInterruption();
+  LineOutcome outcome = Line(line);
+  // A line with no loop never looks at the request: it must not outlive it.
+  evaluator::ClearInterruption();
+  return outcome;
+}
+
+std::string PageSession::Prompt() {
+  if (ended) return {};
+  session.Prompt();
+  return takeOutput();
+}
+
+std::string PageSession::InterruptAtPrompt() {
+  if (ended) return {};
+  session.InterruptAtPrompt();
+  session.Prompt();
+  return takeOutput();
+}
+
+}  // namespace web

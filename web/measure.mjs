@@ -1,0 +1,66 @@
+// Measures the built page against the native program, for the record (not a
+// test): the page's size, the time from opening it to the first prompt, and
+// the sum benchmark (bench/programs/sum.sorvane) run in the page and natively.
+//   node measure.mjs [--loads N] [--turns N] [--rounds N]
+// Needs dist/web/index.html (scripts/web.sh) and build/sorvane.
+import { execFileSync } from "node:child_process";
+import { readFileSync, statSync } from "node:fs";
+import { gzipSync } from "node:zlib";
+import { join } from "node:path";
+import { parseArgs } from "node:util";
+import { launchBrowser, openFile, openPage, pageFile, repository, runProgram } from "./tests/support.mjs";
+
+const { values } = parseArgs({
+  options: { loads: { type: "string", default: "7" }, turns: { type: "string", default: "10000000" },
+    rounds: { type: "string", default: "5" } },
+});
+const median = (numbers) => [...numbers].sort((a, b) => a - b)[Math.floor(numbers.length / 2)];
+
+// The report's evaluation time, in seconds.
+function evaluationSeconds(report) {
+  const text = report.match(/Temps d'exécution: (\S+)\n/)[1];
+  let seconds = 0;
+  for (const [, number, unit] of text.matchAll(/([\d.]+)(h|ms|µs|ns|m|s)/g)) {
+    seconds += Number(number) * { h: 3600, m: 60, s: 1, ms: 1e-3, µs: 1e-6, ns: 1e-9 }[unit];
+  }
+  return seconds;
+}
+
+const size = statSync(pageFile).size;
+const gzipped = gzipSync(readFileSync(pageFile)).length;
+console.log(`page: ${pageFile}: ${size} bytes (${gzipped} gzipped)`);
+
+const browser = await launchBrowser();
+const loads = [];
+for (let i = 0; i < Number(values.loads); i++) {
+  const { page, context } = await openPage(browser);
+  // From the start of navigation, as the browser counts it, to the prompt.
+  loads.push(await page.evaluate(() => performance.now()));
+  await context.close();
+}
+console.log(`open to first prompt: median ${median(loads).toFixed(0)} ms of ${loads.length} loads ` +
+  `(${loads.map((ms) => ms.toFixed(0)).join(", ")})`);
+
+const turns = Number(values.turns);
+const source = readFileSync(join(repository, "bench", "programs", "sum.sorvane"), "utf8").replace("@TURNS@", turns);
+const expected = (turns * (turns + 1)) / 2;
+const { page, context } = await openPage(browser);
+await openFile(page, "sum.sorvane", source);
+const inPage = [];
+const native = [];
+const sumFile = join(repository, "build-web", "sum.sorvane");
+execFileSync("bash", ["-c", `mkdir -p "$(dirname "$1")" && cat > "$1"`, "_", sumFile], { input: source });
+for (let round = 0; round < Number(values.rounds); round++) {
+  const report = await runProgram(page);
+  if (!report.includes(`📊 ${expected}\n`)) throw new Error(`unexpected page report:\n${report}`);
+  inPage.push(evaluationSeconds(report));
+  const nativeReport = execFileSync(join(repository, "build", "sorvane"), [sumFile]).toString("utf8");
+  native.push(evaluationSeconds(nativeReport));
+}
+await context.close();
+await browser.close();
+const pageSeconds = median(inPage);
+const nativeSeconds = median(native);
+console.log(`sum of ${turns} turns, median of ${inPage.length} rounds: page ${pageSeconds.toFixed(3)} s ` +
+  `(${(pageSeconds * 1e9 / turns).toFixed(1)} ns/turn), native ${nativeSeconds.toFixed(3)} s ` +
+  `(${(nativeSeconds * 1e9 / turns).toFixed(1)} ns/turn): the page takes ${(pageSeconds / nativeSeconds).toFixed(2)}x`);

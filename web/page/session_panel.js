@@ -1,0 +1,160 @@
+// The session as a terminal: the engine's output, the typed lines echoed
+// after their prompt, an input line with its history, Ctrl+C and a stop
+// button. A line that runs away is ended by killing the engine's worker; the
+// session is then rebuilt in a fresh one by replaying its earlier lines, and
+// the stopped line is run again with the stop requested from its first loop
+// turn, so the session keeps its variables and shows the console's
+// « exécution interrompue ».
+import { Engine, stopped } from "./engine.js";
+import { appendText } from "./terminal_text.js";
+
+export class SessionPanel {
+  constructor({ terminal, transcript, input, stopButton, restartButton, status }) {
+    Object.assign(this, { terminal, transcript, input, stopButton, restartButton, status });
+    this.engine = new Engine();
+    this.history = [];
+    this.historyAt = 0;
+    this.draft = "";
+    // The lines that made the current store, as the engine ran them.
+    this.storeLines = [];
+    this.running = null;
+    this.restoring = false;
+
+    input.addEventListener("keydown", (event) => this.onKey(event));
+    terminal.addEventListener("keydown", (event) => this.onInterruptKey(event));
+    terminal.addEventListener("click", () => {
+      if (!window.getSelection().toString()) input.focus();
+    });
+    stopButton.addEventListener("click", () => this.stop());
+    restartButton.addEventListener("click", () => this.open());
+  }
+
+  async open() {
+    this.transcript.textContent = "";
+    this.restartButton.hidden = true;
+    this.storeLines = [];
+    this.setBusy(true);
+    const answer = await this.engine.request("open");
+    this.show(answer.text);
+    this.setBusy(false);
+  }
+
+  onKey(event) {
+    if (event.key === "Enter") {
+      event.preventDefault();
+      // Read-only while the engine works: one line at a time, as in a console.
+      if (!this.input.readOnly) this.submit(this.input.value);
+    } else if (event.key === "ArrowUp" || event.key === "ArrowDown") {
+      event.preventDefault();
+      this.recall(event.key === "ArrowUp" ? -1 : 1);
+    }
+  }
+
+  // Ctrl+C copies when there is a selection, in the page or in the input line.
+  onInterruptKey(event) {
+    if (!event.ctrlKey || event.altKey || event.metaKey || event.key.toLowerCase() !== "c") return;
+    const inputSelection = this.input.selectionStart !== this.input.selectionEnd;
+    if (window.getSelection().toString() || inputSelection) return;
+    event.preventDefault();
+    if (this.running !== null) this.stop();
+    else if (!this.input.readOnly && !this.input.hidden) this.interruptAtPrompt();
+  }
+
+  recall(step) {
+    if (this.history.length === 0) return;
+    if (this.historyAt === this.history.length) this.draft = this.input.value;
+    this.historyAt = Math.min(this.history.length, Math.max(0, this.historyAt + step));
+    this.input.value = this.historyAt === this.history.length ? this.draft : this.history[this.historyAt];
+    const end = this.input.value.length;
+    this.input.setSelectionRange(end, end);
+  }
+
+  async submit(line) {
+    this.echo(line + "\n");
+    if (line.trim() !== "" && this.history[this.history.length - 1] !== line) this.history.push(line);
+    this.historyAt = this.history.length;
+    this.draft = "";
+    this.running = line;
+    this.setBusy(true);
+    const answer = await this.ask(() => this.engine.request("line", { line, stopped: false }));
+    // A stop took over: it shows the line's outcome itself.
+    if (answer === stopped) return;
+    this.running = null;
+    this.finish(line, false, answer);
+  }
+
+  async stop() {
+    if (this.running === null || this.restoring) return;
+    const line = this.running;
+    this.restoring = true;
+    this.engine.restart();
+    this.status.textContent = "⏳ Arrêt… la session reprend ses variables.";
+    const answer = await this.ask(async () => {
+      await this.engine.request("open");
+      await this.engine.request("replay", { lines: this.storeLines });
+      return this.engine.request("line", { line, stopped: true });
+    });
+    this.status.textContent = "";
+    this.restoring = false;
+    this.running = null;
+    this.finish(line, true, answer);
+  }
+
+  async interruptAtPrompt() {
+    this.echo(this.input.value);
+    this.setBusy(true);
+    const answer = await this.ask(() => this.engine.request("interruptAtPrompt"));
+    this.show(answer.text);
+    this.setBusy(false);
+  }
+
+  finish(line, wasStopped, answer) {
+    if (answer.storeReplaced) this.storeLines = [];
+    else if (!answer.lost) this.storeLines.push({ line, stopped: wasStopped });
+    this.show(answer.text);
+    if (answer.ended) {
+      this.input.hidden = true;
+      this.restartButton.hidden = false;
+      this.restartButton.focus();
+      this.setBusy(false, false);
+    } else {
+      this.setBusy(false);
+    }
+  }
+
+  // A request whose engine gave up (out of memory, say): the session is
+  // rebuilt in a fresh worker from its earlier lines and carries on.
+  async ask(makeRequest) {
+    try {
+      return await makeRequest();
+    } catch (error) {
+      this.engine.restart();
+      await this.engine.request("open");
+      await this.engine.request("replay", { lines: this.storeLines });
+      console.warn(error);
+      const notice = "\n⚠️ Le moteur s'est arrêté, sans doute faute de mémoire ; la session reprend avec ses variables.\n";
+      appendText(this.transcript, notice, "notice");
+      const prompt = await this.engine.request("prompt");
+      return { text: prompt.text, lost: true };
+    }
+  }
+
+  echo(text) {
+    appendText(this.transcript, text, "echo");
+  }
+
+  show(text) {
+    appendText(this.transcript, text, "out");
+    this.terminal.scrollTop = this.terminal.scrollHeight;
+  }
+
+  setBusy(busy, focus = true) {
+    this.terminal.classList.toggle("busy", busy);
+    this.input.readOnly = busy;
+    this.input.hidden = !this.restartButton.hidden;
+    this.stopButton.disabled = !busy || this.running === null;
+    if (!busy) this.input.value = "";
+    if (focus && !this.input.hidden) this.input.focus({ preventScroll: true });
+    this.terminal.scrollTop = this.terminal.scrollHeight;
+  }
+}
