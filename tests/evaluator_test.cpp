@@ -169,10 +169,15 @@ TEST(Evaluator, TheFirstErrorIsPassedOnAsTheSameValue) {
   EXPECT_EQ(run("1 + 2 + x + (1 / 0)", *env).get(), first.get());
 }
 
-TEST(Evaluator, AssignmentSharesTheValueItBinds) {
+// A value has no identity the language can see: y = x binds an equal value,
+// whether or not it is the same object.
+TEST(Evaluator, AssignmentBindsAnEqualValue) {
   auto env = evaluator::NewEnvironment();
-  run("x = 5\ny = x", *env);
-  EXPECT_EQ(env->Get("x").first.get(), env->Get("y").first.get());
+  run("x = 5\ny = x\nb = 1 < 2\nc = b\nn =\nm = n", *env);
+  for (const auto& [from, to] : {std::pair{"x", "y"}, std::pair{"b", "c"}, std::pair{"n", "m"}}) {
+    EXPECT_EQ(describe(env->Get(from).first), describe(env->Get(to).first)) << from << " " << to;
+  }
+  EXPECT_EQ(describe(env->Get("y").first), "INTEGER 5");
   EXPECT_FALSE(env->Get("z").second);
 }
 

@@ -36,6 +36,13 @@ class Parser {
 
   std::unique_ptr<ast::Program> ParseProgram();
 
+  // The program a statement at a time, for runs that compile each statement
+  // and drop its tree at once: the next statement, its nodes placed in arena,
+  // or null once the program has ended.
+  ast::Statement* NextStatement(ast::Arena& arena);
+  // No statement left.
+  bool AtEnd() const;
+
  private:
   using prefixParseFn = ast::Expression* (Parser::*)();
   using infixParseFn = ast::Expression* (Parser::*)(ast::Expression*);

@@ -1,0 +1,76 @@
+#include "compiler/code.h"
+
+#include <array>
+
+namespace compiler {
+
+namespace {
+
+struct Spelling {
+  std::string_view text;
+  Operation op;
+};
+
+// The twelve operator texts of the language; an instruction's spelling is a
+// row of this table.
+constexpr std::array<Spelling, 12> kSpellings{{
+    {"+", Operation::Add},
+    {"-", Operation::Subtract},
+    {"*", Operation::Multiply},
+    {"/", Operation::Divide},
+    {"<", Operation::Less},
+    {"PLUS_PETIT", Operation::Less},
+    {">", Operation::Greater},
+    {"PLUS_GRAND", Operation::Greater},
+    {"==", Operation::Equal},
+    {"EGAL", Operation::Equal},
+    {"!=", Operation::NotEqual},
+    {"DIFFERENT", Operation::NotEqual},
+}};
+
+constexpr const char* kOpcodeNames[] = {
+#define SORVANE_PLAIN(name, what) #name,
+    SORVANE_PLAIN_OPCODES(SORVANE_PLAIN)
+#undef SORVANE_PLAIN
+#define SORVANE_BINARY(OP, L, R) #OP "_" #L #R "_R", #OP "_" #L #R "_V",
+#define SORVANE_BINARIES(OP) SORVANE_OPERAND_PLACES(SORVANE_BINARY, OP)
+        SORVANE_OPERATIONS(SORVANE_BINARIES)
+#undef SORVANE_BINARIES
+#undef SORVANE_BINARY
+#define SORVANE_BRANCH(OP, L, R) "Unless" #OP "_" #L #R,
+#define SORVANE_BRANCHES(OP) SORVANE_OPERAND_PLACES(SORVANE_BRANCH, OP)
+            SORVANE_COMPARISONS(SORVANE_BRANCHES)
+#undef SORVANE_BRANCHES
+#undef SORVANE_BRANCH
+};
+static_assert(std::size(kOpcodeNames) == static_cast<std::size_t>(Opcode::Count));
+
+}  // namespace
+
+const char* opcodeName(Opcode op) { return kOpcodeNames[static_cast<std::size_t>(op)]; }
+
+std::string_view operatorText(std::uint8_t spelling) { return kSpellings[spelling].text; }
+
+bool spellingOf(std::string_view text, std::uint8_t& spelling, Operation& op) {
+  for (std::size_t i = 0; i < kSpellings.size(); ++i) {
+    if (kSpellings[i].text == text) {
+      spelling = static_cast<std::uint8_t>(i);
+      op = kSpellings[i].op;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string listing(const Code& code) {
+  std::string out;
+  for (std::size_t pc = 0; pc < code.instructions.size(); ++pc) {
+    const Instruction& in = code.instructions[pc];
+    out += std::to_string(pc) + " " + opcodeName(in.op) + " " + std::to_string(static_cast<std::int32_t>(in.a)) + " " +
+           std::to_string(static_cast<std::int32_t>(in.b)) + " " + std::to_string(static_cast<std::int32_t>(in.c)) +
+           "\n";
+  }
+  return out;
+}
+
+}  // namespace compiler
