@@ -110,6 +110,13 @@ class ProgramCompiler::Builder {
   };
 
   std::uint32_t here() const { return static_cast<std::uint32_t>(code.instructions.size()); }
+  // Places in instructions are relative to the instruction itself.
+  static std::uint32_t distance(std::uint32_t from, std::uint32_t to) {
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(to) - static_cast<std::int64_t>(from));
+  }
+  void pointHere(std::uint32_t at, std::uint32_t Instruction::*field) {
+    code.instructions[at].*field = distance(at, here());
+  }
 
   std::uint32_t emit(Opcode op, std::uint32_t a = 0, std::uint32_t b = 0, std::uint32_t c = 0,
                      std::uint8_t spelling = 0) {
@@ -357,17 +364,17 @@ void Builder::compileIf(const ast::IfExpression& node, Target target) {
   const std::uint32_t unless = compileTest(node.Condition);
   compileInto(node.Consequence, target);
   if (node.Alternative == nullptr && target.kind == Target::Kind::Nowhere) {
-    code.instructions[unless].a = here();
+    pointHere(unless, &Instruction::a);
     return;
   }
   const std::uint32_t jumpToEnd = emit(Opcode::Jump);
-  code.instructions[unless].a = here();
+  pointHere(unless, &Instruction::a);
   if (node.Alternative != nullptr) {
     compileInto(node.Alternative, target);
   } else {
     put(kNullRegister, target);
   }
-  code.instructions[jumpToEnd].a = here();
+  pointHere(jumpToEnd, &Instruction::a);
 }
 
 // The counter and the last value live in two registers side by side; the
@@ -396,9 +403,9 @@ void Builder::compileLoop(const ast::SimpleLoop& node, Target target) {
   } else if (node.Body != nullptr) {
     bodyPlace = compileStatement(node.Body, bodyTarget);
   }
-  emit(Opcode::LoopNext, slot, bits(counter), bodyStart);
+  emit(Opcode::LoopNext, slot, bits(counter), distance(here(), bodyStart));
   if (valueNeeded && bodyPlace.kind == Place::Kind::Slot) emit(Opcode::Load, bits(value), bodyPlace.index);
-  code.instructions[enter].c = here();
+  pointHere(enter, &Instruction::c);
   if (valueNeeded && target.kind == Target::Kind::Slot) {
     emit(Opcode::Store, target.index, bits(value));
     popTemporaries();
@@ -417,8 +424,8 @@ Place Builder::compileWhile(const ast::WhileLoop& node, Target target) {
     if (bodyPlace.kind == Place::Kind::Slot) emit(Opcode::Load, target.index, bodyPlace.index);
     if (bodyPlace.kind == Place::Kind::Null) put(kNullRegister, target);
   }
-  emit(Opcode::Jump, top);
-  code.instructions[unless].a = here();
+  emit(Opcode::Jump, distance(here(), top));
+  pointHere(unless, &Instruction::a);
   return valueNeeded ? Place{Place::Kind::Register, target.index} : nullPlace();
 }
 

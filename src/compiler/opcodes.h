@@ -3,7 +3,7 @@
 //
 // An instruction is an opcode and three operands a, b, c. An operand names
 // a register r[n] of the run's frame, a slot s[n] of the store, or a place
-// (an instruction's index) in the code. "fails" means the instruction ends
+// in the code, counted from the instruction itself. "fails" means the instruction ends
 // with an Error value: the machine then follows the code's handlers.
 #pragma once
 

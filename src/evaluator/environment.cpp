@@ -25,7 +25,7 @@ ObjectRef Environment::objectAt(SlotIndex slot) const {
     case ValueKind::Integer: return makeInteger(s.number);
     case ValueKind::Boolean: return makeBoolean(s.number != 0);
     case ValueKind::Null: return nullValue();
-    case ValueKind::Error: return s.error;
+    case ValueKind::Error: return errors[slot];
     case ValueKind::Unbound: break;
   }
   return {};
@@ -44,6 +44,7 @@ SlotIndex Environment::slotFor(std::string_view name, bool* created) {
   } else {
     slot = static_cast<SlotIndex>(slots.size());
     slots.emplace_back();
+    errors.emplace_back();
     names.emplace_back(name);
     listed.push_back(kNotListed);
   }
@@ -67,7 +68,7 @@ void Environment::bind(SlotIndex slot, ValueKind kind, std::int64_t number, Obje
   }
   s.kind = kind;
   s.number = kind == ValueKind::Error ? 0 : number;
-  s.error = kind == ValueKind::Error ? std::move(error) : ObjectRef();
+  if (kind == ValueKind::Error || errors[slot]) errors[slot] = std::move(error);
 }
 
 void Environment::forgetUnbound(const std::vector<SlotIndex>& candidates) {

@@ -93,6 +93,8 @@ class Environment {
   // The slot of name, made Unbound if the name had none; created tells which.
   SlotIndex slotFor(std::string_view name, bool* created = nullptr);
   Slot* slotData() { return slots.data(); }
+  // The object of an Error binding.
+  const ObjectRef& errorAt(SlotIndex slot) const { return errors[slot]; }
   std::size_t slotCount() const { return slots.size(); }
   const std::string& nameOf(SlotIndex slot) const { return names[slot]; }
   // Binds a value to a slot in any state. The machine stores a value over a
@@ -114,6 +116,7 @@ class Environment {
 
   std::uint64_t id_;
   std::vector<Slot> slots;
+  std::vector<ObjectRef> errors;                         // by slot, for Error bindings
   std::deque<std::string> names;                         // by slot; a deque never moves them
   std::unordered_map<std::string_view, SlotIndex> index;  // keys view into names
   std::vector<SlotIndex> freeSlots;

@@ -44,7 +44,7 @@ struct Run {
     const Slot& slot = s[operand];
     switch (slot.kind) {
       case ValueKind::Unbound: return fail("identifier not found: " + env.nameOf(operand));
-      case ValueKind::Error: return error(slot.error);
+      case ValueKind::Error: return error(env.errorAt(operand));
       default: return {slot.kind, slot.number};
     }
   }
@@ -206,8 +206,7 @@ ObjectRef Machine::run(const compiler::Code& code) {
   std::copy(code.constants.begin(), code.constants.end(), r);
   Slot* const s = env.slotData();
   Run run{env, code, r, s, {}};
-  const Instruction* const start = code.instructions.data();
-  const Instruction* ip = start;
+  const Instruction* ip = code.instructions.data();
   Value pending;
 
 #ifdef SORVANE_THREADED
@@ -274,7 +273,7 @@ dispatch:
     goto failed;
   }
 
-  CASE(Jump) : ip = start + ip->a;
+  CASE(Jump) : ip += static_cast<std::int32_t>(ip->a);
   DISPATCH();
 
   CASE(Test) : {
@@ -283,7 +282,7 @@ dispatch:
       pending = value;
       goto failed;
     }
-    ip = truthy(value.kind, value.number) ? ip + 1 : start + ip->a;
+    ip += truthy(value.kind, value.number) ? 1 : static_cast<std::int32_t>(ip->a);
     DISPATCH();
   }
 
@@ -293,7 +292,7 @@ dispatch:
       pending = run.read(true, ip->b);
       goto failed;
     }
-    ip = truthy(slot.kind, slot.number) ? ip + 1 : start + ip->a;
+    ip += truthy(slot.kind, slot.number) ? 1 : static_cast<std::int32_t>(ip->a);
     DISPATCH();
   }
 
@@ -311,7 +310,7 @@ dispatch:
       goto failed;
     }
     if (counter.number > last.number) {
-      ip = start + ip->c;
+      ip += static_cast<std::int32_t>(ip->c);
       DISPATCH();
     }
     if (!mayTakeATurn()) [[unlikely]] goto outOfTurns;
@@ -330,7 +329,7 @@ dispatch:
     ++counter.number;
     if (!mayTakeATurn()) [[unlikely]] goto outOfTurns;
     storeInSlot(s, env, ip->a, ValueKind::Integer, counter.number);
-    ip = start + ip->c;
+    ip += static_cast<std::int32_t>(ip->c);
     DISPATCH();
   }
 
@@ -339,7 +338,7 @@ dispatch:
   DISPATCH();
 
   CASE(Unknown) : {
-    const auto at = static_cast<std::uint32_t>(ip - start);
+    const auto at = static_cast<std::uint32_t>(ip - code.instructions.data());
     pending = run.operandsFailure(*ip, false, false, code.unknownOperators.at(at), false);
     goto failed;
   }
@@ -368,7 +367,7 @@ dispatch:
   CASE(Unless##OP##_##L##RIGHT) : {                                             \
     const int verdict = holds<Operation::OP, Place::L, Place::RIGHT>(*ip, r, s); \
     if (verdict >= 0) [[likely]] {                                               \
-      ip = verdict != 0 ? ip + 1 : start + ip->a;                                \
+      ip += verdict != 0 ? 1 : static_cast<std::int32_t>(ip->a);                 \
       DISPATCH();                                                                \
     }                                                                            \
     pending = run.binaryFailure(*ip, Place::L == Place::V, Place::RIGHT == Place::V); \
@@ -392,14 +391,14 @@ outOfTurns:
 
 failed:
   // Follow the handlers of the failing instruction, innermost first.
-  for (std::uint32_t h = code.handlerOf[static_cast<std::size_t>(ip - start)];;) {
+  for (std::uint32_t h = code.handlerOf[static_cast<std::size_t>(ip - code.instructions.data())];;) {
     const Handler& handler = code.handlers[h];
     switch (handler.action) {
       case Handler::Action::Return: return run.box(pending);
       case Handler::Action::Bind: run.store(handler.operand, pending); break;
       case Handler::Action::CatchInto:
         reg(r, handler.operand) = pending;
-        ip = start + handler.resume;
+        ip = code.instructions.data() + handler.resume;
         DISPATCH();
       case Handler::Action::LeftFirst: {
         const ValueKind kind = s[handler.operand].kind;
