@@ -495,7 +495,7 @@ Code compile(const ast::Node* node, evaluator::Environment& env) {
   return std::move(builder.code);
 }
 
-ProgramCompiler::ProgramCompiler(evaluator::Environment& env) : env(env), builder(std::make_unique<Builder>(env)) {}
+ProgramCompiler::ProgramCompiler(evaluator::Environment& env) : builder(std::make_unique<Builder>(env)) {}
 ProgramCompiler::~ProgramCompiler() = default;
 
 void ProgramCompiler::add(const ast::Statement& statement, bool last) {

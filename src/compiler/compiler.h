@@ -38,7 +38,6 @@ class ProgramCompiler {
   class Builder;
 
  private:
-  evaluator::Environment& env;
   std::unique_ptr<Builder> builder;
 };
 

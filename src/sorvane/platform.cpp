@@ -139,6 +139,13 @@ bool readFile(const std::string& path, std::string& contents, std::string& error
     error = "open " + path + ": " + systemMessage(code);
     return false;
   }
+  // Room for the whole file at once where its size is known: growing the
+  // text as it comes would briefly hold it twice.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size > 0) contents.reserve(static_cast<std::size_t>(size));
+    std::rewind(file);
+  }
   char chunk[16384];
   errno = 0;  // a successful open may leave errno set
   for (;;) {
