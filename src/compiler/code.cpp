@@ -52,14 +52,30 @@ const char* opcodeName(Opcode op) { return kOpcodeNames[static_cast<std::size_t>
 std::string_view operatorText(std::uint8_t spelling) { return kSpellings[spelling].text; }
 
 bool spellingOf(std::string_view text, std::uint8_t& spelling, Operation& op) {
-  for (std::size_t i = 0; i < kSpellings.size(); ++i) {
-    if (kSpellings[i].text == text) {
-      spelling = static_cast<std::uint8_t>(i);
-      op = kSpellings[i].op;
-      return true;
-    }
+  // Every infix node is looked up: go straight to the one row that can match.
+  std::size_t row = kSpellings.size();
+  switch (text.size()) {
+    case 1:
+      switch (text[0]) {
+        case '+': row = 0; break;
+        case '-': row = 1; break;
+        case '*': row = 2; break;
+        case '/': row = 3; break;
+        case '<': row = 4; break;
+        case '>': row = 6; break;
+        default: break;
+      }
+      break;
+    case 2: row = text[0] == '=' ? 8 : 10; break;
+    case 4: row = 9; break;
+    case 9: row = 11; break;
+    case 10: row = text[5] == 'P' ? 5 : 7; break;
+    default: break;
   }
-  return false;
+  if (row == kSpellings.size() || kSpellings[row].text != text) return false;
+  spelling = static_cast<std::uint8_t>(row);
+  op = kSpellings[row].op;
+  return true;
 }
 
 std::string listing(const Code& code) {

@@ -498,8 +498,8 @@ Code compile(const ast::Node* node, evaluator::Environment& env) {
 ProgramCompiler::ProgramCompiler(evaluator::Environment& env) : builder(std::make_unique<Builder>(env)) {}
 ProgramCompiler::~ProgramCompiler() = default;
 
-void ProgramCompiler::add(const ast::Statement& statement, bool last) {
-  builder->loops.scan(&statement);
+void ProgramCompiler::add(const ast::Statement& statement, bool last, bool mayHoldLoop) {
+  builder->loops.scan(mayHoldLoop ? &statement : nullptr);
   const Place place = builder->compileStatement(&statement, last ? intoRegister(builder->result) : nowhere());
   if (last) builder->lastPlace = place;
 }

@@ -27,8 +27,9 @@ class ProgramCompiler {
   ProgramCompiler& operator=(const ProgramCompiler&) = delete;
 
   // The next statement of the program; last when the program ends with it,
-  // and the code's value is then its value.
-  void add(const ast::Statement& statement, bool last);
+  // and the code's value is then its value. mayHoldLoop false promises the
+  // statement holds no loop (the parser knows), which spares a search.
+  void add(const ast::Statement& statement, bool last, bool mayHoldLoop = true);
   // Instructions so far: callers run the code in pieces of a bounded size.
   std::size_t size() const;
   // The code of the statements added since the last take.

@@ -257,6 +257,7 @@ ast::Expression* Parser::parseSimpleLoop() {
     body->Statements.append(*arena, parseStatement());
     nextToken();
   }
+  ++loopsBuilt;
   return make<ast::SimpleLoop>(loopToken, counter, start, end, body);
 }
 

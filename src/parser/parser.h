@@ -42,6 +42,9 @@ class Parser {
   ast::Statement* NextStatement(ast::Arena& arena);
   // No statement left.
   bool AtEnd() const;
+  // Loops built so far: a statement during which this did not change holds
+  // none, which spares its compilation a search.
+  std::size_t LoopsBuilt() const { return loopsBuilt; }
 
  private:
   using prefixParseFn = ast::Expression* (Parser::*)();
@@ -80,6 +83,7 @@ class Parser {
   std::array<prefixParseFn, token::kTokenTypeCount> prefixParseFns{};
   std::array<infixParseFn, token::kTokenTypeCount> infixParseFns{};
   int depth = 0;
+  std::size_t loopsBuilt = 0;
   ast::Arena* arena = nullptr;  // the arena of the Program being parsed
 
   friend class NestingGuard;

@@ -41,8 +41,9 @@ int executeSource(std::ostream& out, std::string_view path, std::string source, 
   std::chrono::nanoseconds elapsed{0};
   while (!p.AtEnd()) {
     do {
+      const std::size_t loopsBefore = p.LoopsBuilt();
       const ast::Statement* statement = p.NextStatement(arena);
-      compiler.add(*statement, p.AtEnd());
+      compiler.add(*statement, p.AtEnd(), p.LoopsBuilt() != loopsBefore);
       arena.reset();
     } while (!p.AtEnd() && compiler.size() < kPieceInstructions);
     const compiler::Code code = compiler.take();
