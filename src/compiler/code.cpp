@@ -6,14 +6,14 @@ namespace compiler {
 
 namespace {
 
-struct Spelling {
+struct SpellingRow {
   std::string_view text;
   Operation op;
 };
 
 // The twelve operator texts of the language; an instruction's spelling is a
 // row of this table.
-constexpr std::array<Spelling, 12> kSpellings{{
+constexpr std::array<SpellingRow, 12> kSpellings{{
     {"+", Operation::Add},
     {"-", Operation::Subtract},
     {"*", Operation::Multiply},
@@ -51,7 +51,7 @@ const char* opcodeName(Opcode op) { return kOpcodeNames[static_cast<std::size_t>
 
 std::string_view operatorText(std::uint8_t spelling) { return kSpellings[spelling].text; }
 
-bool spellingOf(std::string_view text, std::uint8_t& spelling, Operation& op) {
+Spelling spellingOf(std::string_view text) {
   // Every infix node is looked up: go straight to the one row that can match.
   std::size_t row = kSpellings.size();
   switch (text.size()) {
@@ -72,10 +72,8 @@ bool spellingOf(std::string_view text, std::uint8_t& spelling, Operation& op) {
     case 10: row = text[5] == 'P' ? 5 : 7; break;
     default: break;
   }
-  if (row == kSpellings.size() || kSpellings[row].text != text) return false;
-  spelling = static_cast<std::uint8_t>(row);
-  op = kSpellings[row].op;
-  return true;
+  if (row == kSpellings.size() || kSpellings[row].text != text) return {false, 0, Operation::Add};
+  return {true, static_cast<std::uint8_t>(row), kSpellings[row].op};
 }
 
 std::string listing(const Code& code) {

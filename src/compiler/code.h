@@ -65,8 +65,14 @@ struct Code {
 // The written form of an operator, by the spelling of an instruction; the
 // texts the parser builds infix nodes for.
 std::string_view operatorText(std::uint8_t spelling);
-// The spelling of a text and its operation; false for a text outside the language.
-bool spellingOf(std::string_view text, std::uint8_t& spelling, Operation& op);
+// The row of a text among the operator texts, and its operation; known is
+// false for a text outside the language.
+struct Spelling {
+  bool known;
+  std::uint8_t index;
+  Operation op;
+};
+Spelling spellingOf(std::string_view text);
 
 // One line per instruction, for tests and for looking at what was made.
 std::string listing(const Code& code);

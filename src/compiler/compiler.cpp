@@ -118,15 +118,18 @@ class ProgramCompiler::Builder {
     code.instructions[at].*field = distance(at, here());
   }
 
-  std::uint32_t emit(Opcode op, std::uint32_t a = 0, std::uint32_t b = 0, std::uint32_t c = 0,
-                     std::uint8_t spelling = 0) {
+  // The helpers below are kept out of line: expressions nest a thousand
+  // levels deep and each level's frames must stay small, even in sanitizer
+  // builds, which give every temporary of an inlined body its own room.
+  [[gnu::noinline]] std::uint32_t emit(Opcode op, std::uint32_t a = 0, std::uint32_t b = 0, std::uint32_t c = 0,
+                                       std::uint8_t spelling = 0) {
     const std::uint32_t at = here();
     code.instructions.push_back(Instruction{op, spelling, a, b, c});
     code.handlerOf.push_back(handler);
     return at;
   }
 
-  std::uint32_t addHandler(Handler::Action action, std::uint32_t operand, std::uint32_t outer) {
+  [[gnu::noinline]] std::uint32_t addHandler(Handler::Action action, std::uint32_t operand, std::uint32_t outer) {
     code.handlers.push_back(Handler{action, operand, 0, outer});
     return static_cast<std::uint32_t>(code.handlers.size() - 1);
   }
@@ -138,7 +141,7 @@ class ProgramCompiler::Builder {
   }
   void popTemporaries(int count = 1) { nextTemporary += count; }
 
-  Register constant(std::int64_t value) {
+  [[gnu::noinline]] Register constant(std::int64_t value) {
     const auto found = constantRegisters.find(value);
     if (found != constantRegisters.end()) return found->second;
     const auto r = static_cast<Register>(code.constants.size());
@@ -147,7 +150,7 @@ class ProgramCompiler::Builder {
     return r;
   }
 
-  SlotIndex slotOf(std::string_view name) {
+  [[gnu::noinline]] SlotIndex slotOf(std::string_view name) {
     bool created = false;
     const SlotIndex slot = env.slotFor(name, &created);
     if (created) code.newSlots.push_back(slot);
@@ -164,7 +167,7 @@ class ProgramCompiler::Builder {
   }
   static std::string_view nameOf(const ast::Expression* e) { return static_cast<const ast::Identifier&>(*e).Value; }
 
-  void put(Register source, Target target) {
+  [[gnu::noinline]] void put(Register source, Target target) {
     switch (target.kind) {
       case Target::Kind::Register:
         if (target.index != bits(source)) emit(Opcode::Move, target.index, bits(source));
@@ -174,14 +177,34 @@ class ProgramCompiler::Builder {
     }
   }
 
+  // One chain being compiled; chains nest through their right operands.
+  struct Chain {
+    Ending ending;
+    std::uint32_t* branchAt;
+    std::uint32_t outerHandler;
+    Register accumulator;
+    bool ownsAccumulator;
+    std::size_t levelBase;
+    std::size_t count;
+    Operand left;
+    Operand right;
+    bool rightInTemporary;
+    std::uint32_t catchRight;  // the CatchInto of a right operand holding a loop, or 0
+  };
+
   void compileChain(const ast::InfixExpression& top, Ending ending, std::uint32_t* branchAt);
+  [[gnu::noinline]] std::size_t openChain(const ast::InfixExpression& top, Ending ending, std::uint32_t* branchAt);
+  [[gnu::noinline]] const ast::Expression* openLevel(std::size_t chain, std::size_t k);
+  [[gnu::noinline]] void closeLevel(std::size_t chain, std::size_t k);
+  [[gnu::noinline]] void closeChain(std::size_t chain);
   void combine(const ast::InfixExpression& node, Operand left, Operand right, Ending ending,
                std::uint32_t* branchAt);
-  void compileIf(const ast::IfExpression& node, Target target);
-  std::uint32_t compileTest(const ast::Expression* condition);
-  void compileLoop(const ast::SimpleLoop& node, Target target);
-  Place compileWhile(const ast::WhileLoop& node, Target target);
-  Place compileAssignment(const ast::AssignmentStatement& node);
+  [[gnu::noinline]] void compileName(const ast::Expression* name, Target target);
+  [[gnu::noinline]] void compileIf(const ast::IfExpression& node, Target target);
+  [[gnu::noinline]] std::uint32_t compileTest(const ast::Expression* condition);
+  [[gnu::noinline]] void compileLoop(const ast::SimpleLoop& node, Target target);
+  [[gnu::noinline]] Place compileWhile(const ast::WhileLoop& node, Target target);
+  [[gnu::noinline]] Place compileAssignment(const ast::AssignmentStatement& node);
 
   evaluator::Environment& env;
   std::unordered_map<std::int64_t, Register> constantRegisters;
@@ -190,6 +213,7 @@ class ProgramCompiler::Builder {
   // Scratch of compileChain, shared by the chains nested in one another.
   std::vector<const ast::InfixExpression*> spine;
   std::vector<Level> levels;
+  std::vector<Chain> chains;
 };
 
 using Builder = ProgramCompiler::Builder;
@@ -200,27 +224,28 @@ void Builder::compileInto(const ast::Expression* expression, Target target) {
     return;
   }
   switch (expression->kind) {
-    case NodeKind::Identifier: {
-      const SlotIndex slot = slotOf(nameOf(expression));
-      switch (target.kind) {
-        case Target::Kind::Register: emit(Opcode::Load, target.index, slot); return;
-        case Target::Kind::Slot: emit(Opcode::Copy, target.index, slot); return;
-        case Target::Kind::Nowhere: {
-          // Read for its failure only: an unbound name still fails.
-          const Register scratch = pushTemporary();
-          emit(Opcode::Load, bits(scratch), slot);
-          popTemporaries();
-          return;
-        }
-      }
-      return;
-    }
+    case NodeKind::Identifier: compileName(expression, target); return;
     case NodeKind::InfixExpression:
       compileChain(static_cast<const ast::InfixExpression&>(*expression), Ending{false, target}, nullptr);
       return;
     case NodeKind::IfExpression: compileIf(static_cast<const ast::IfExpression&>(*expression), target); return;
     case NodeKind::SimpleLoop: compileLoop(static_cast<const ast::SimpleLoop&>(*expression), target); return;
     default: put(kNullRegister, target); return;
+  }
+}
+
+void Builder::compileName(const ast::Expression* name, Target target) {
+  const SlotIndex slot = slotOf(nameOf(name));
+  switch (target.kind) {
+    case Target::Kind::Register: emit(Opcode::Load, target.index, slot); return;
+    case Target::Kind::Slot: emit(Opcode::Copy, target.index, slot); return;
+    case Target::Kind::Nowhere: {
+      // Read for its failure only: an unbound name still fails.
+      const Register scratch = pushTemporary();
+      emit(Opcode::Load, bits(scratch), slot);
+      popTemporaries();
+      return;
+    }
   }
 }
 
@@ -234,6 +259,17 @@ void Builder::compileInto(const ast::Expression* expression, Target target) {
 // of the left operand skips a right one without a loop (no one can tell),
 // and otherwise is caught, so that the right operand still runs.
 void Builder::compileChain(const ast::InfixExpression& top, Ending ending, std::uint32_t* branchAt) {
+  const std::size_t chain = openChain(top, ending, branchAt);
+  for (std::size_t k = 0; k < chains[chain].count; ++k) {
+    if (const ast::Expression* right = openLevel(chain, k)) {
+      compileInto(right, intoRegister(static_cast<Register>(chains[chain].right.index)));
+    }
+    closeLevel(chain, k);
+  }
+  closeChain(chain);
+}
+
+std::size_t Builder::openChain(const ast::InfixExpression& top, Ending ending, std::uint32_t* branchAt) {
   const std::uint32_t outerHandler = handler;
   const std::size_t spineBase = spine.size();
   const ast::Expression* leftmost = &top;
@@ -257,10 +293,8 @@ void Builder::compileChain(const ast::InfixExpression& top, Ending ending, std::
   for (std::size_t k = count; k-- > 0;) {
     const ast::InfixExpression* node = spine[spineBase + count - 1 - k];
     Level level{node, false, 0, failuresGo};
-    std::uint8_t spelling = 0;
-    Operation op{};
     // An operator outside the language combines registers only.
-    level.rightHoldsLoop = loops.holdsLoop(node->Right) || !spellingOf(node->Operator, spelling, op);
+    level.rightHoldsLoop = loops.holdsLoop(node->Right) || !spellingOf(node->Operator).known;
     if (level.rightHoldsLoop) {
       level.catchLeft = addHandler(Handler::Action::CatchInto, bits(accumulator), 0);
       failuresGo = level.catchLeft;
@@ -276,66 +310,85 @@ void Builder::compileChain(const ast::InfixExpression& top, Ending ending, std::
   } else if (leftmost->kind == NodeKind::Identifier && !levels[levelBase].rightHoldsLoop) {
     left = inSlot(slotOf(nameOf(leftmost)));
   } else {
+    // Compiled here, recursing: the operand on the left of a chain is a
+    // name, a constant, or nested in parentheses, so this does not add up
+    // along the chain.
     compileInto(leftmost, intoRegister(accumulator));
     left = inRegister(accumulator);
   }
+  chains.push_back(Chain{ending, branchAt, outerHandler, accumulator, !targetIsRegister, levelBase, count, left,
+                         Operand{}, false, 0});
+  return chains.size() - 1;
+}
 
-  for (std::size_t k = 0; k < count; ++k) {
-    const Level level = levels[levelBase + k];
-    const ast::Expression* right = level.node->Right;
-    Operand rightOperand{};
-    bool rightInTemporary = false;
-    if (isConstant(right)) {
-      if (level.rightHoldsLoop) code.handlers[level.catchLeft].resume = here();
-      rightOperand = inRegister(constantOf(right));
-    } else if (level.rightHoldsLoop) {
-      code.handlers[level.catchLeft].resume = here();
-      const Register r = pushTemporary();
-      rightInTemporary = true;
-      const std::uint32_t catchRight = addHandler(Handler::Action::CatchInto, bits(r), 0);
-      handler = catchRight;
-      compileInto(right, intoRegister(r));
-      code.handlers[catchRight].resume = here();
-      rightOperand = inRegister(r);
-    } else if (right->kind == NodeKind::Identifier) {
-      rightOperand = inSlot(slotOf(nameOf(right)));
-    } else {
-      const Register r = pushTemporary();
-      rightInTemporary = true;
-      handler = left.inSlot ? addHandler(Handler::Action::LeftFirst, left.index, level.combineHandler)
-                            : level.combineHandler;
-      compileInto(right, intoRegister(r));
-      rightOperand = inRegister(r);
-    }
-    handler = level.combineHandler;
-    const bool last = k + 1 == count;
-    combine(*level.node, left, rightOperand, last ? ending : Ending{false, intoRegister(accumulator)},
-            last ? branchAt : nullptr);
-    if (rightInTemporary) popTemporaries();
-    left = inRegister(accumulator);
+// Prepares the right operand of level k; the expression still to compile
+// into chain.right's register, or null when the operand needs no code.
+const ast::Expression* Builder::openLevel(std::size_t chainIndex, std::size_t k) {
+  Chain& chain = chains[chainIndex];
+  const Level level = levels[chain.levelBase + k];
+  const ast::Expression* right = level.node->Right;
+  chain.rightInTemporary = false;
+  chain.catchRight = 0;
+  if (isConstant(right)) {
+    if (level.rightHoldsLoop) code.handlers[level.catchLeft].resume = here();
+    chain.right = inRegister(constantOf(right));
+    return nullptr;
   }
+  if (!level.rightHoldsLoop && right->kind == NodeKind::Identifier) {
+    chain.right = inSlot(slotOf(nameOf(right)));
+    return nullptr;
+  }
+  const Register r = pushTemporary();
+  chain.right = inRegister(r);
+  chain.rightInTemporary = true;
+  if (level.rightHoldsLoop) {
+    code.handlers[level.catchLeft].resume = here();
+    chain.catchRight = addHandler(Handler::Action::CatchInto, bits(r), 0);
+    handler = chain.catchRight;
+  } else {
+    handler = chain.left.inSlot ? addHandler(Handler::Action::LeftFirst, chain.left.index, level.combineHandler)
+                                : level.combineHandler;
+  }
+  return right;
+}
 
-  levels.resize(levelBase);
-  if (!targetIsRegister) popTemporaries();
-  handler = outerHandler;
+void Builder::closeLevel(std::size_t chainIndex, std::size_t k) {
+  Chain& chain = chains[chainIndex];
+  const Level level = levels[chain.levelBase + k];
+  // A right operand caught into its register goes on to this level's operation.
+  if (chain.catchRight != 0) code.handlers[chain.catchRight].resume = here();
+  handler = level.combineHandler;
+  const bool last = k + 1 == chain.count;
+  combine(*level.node, chain.left, chain.right, last ? chain.ending : Ending{false, intoRegister(chain.accumulator)},
+          last ? chain.branchAt : nullptr);
+  if (chain.rightInTemporary) popTemporaries();
+  chain.left = inRegister(chain.accumulator);
+}
+
+void Builder::closeChain(std::size_t chainIndex) {
+  const Chain chain = chains[chainIndex];
+  chains.pop_back();
+  levels.resize(chain.levelBase);
+  if (chain.ownsAccumulator) popTemporaries();
+  handler = chain.outerHandler;
 }
 
 void Builder::combine(const ast::InfixExpression& node, Operand left, Operand right, Ending ending,
                       std::uint32_t* branchAt) {
-  std::uint8_t spelling = 0;
-  Operation op{};
-  if (!spellingOf(node.Operator, spelling, op)) {
+  const Spelling spelling = spellingOf(node.Operator);
+  if (!spelling.known) {
     const std::uint32_t at = emit(Opcode::Unknown, 0, left.index, right.index);
     code.unknownOperators.emplace(at, std::string(node.Operator));
     return;
   }
   if (ending.branch) {
-    *branchAt = emit(branchOpcode(op, left.inSlot, right.inSlot), 0, left.index, right.index, spelling);
+    *branchAt =
+        emit(branchOpcode(spelling.op, left.inSlot, right.inSlot), 0, left.index, right.index, spelling.index);
     return;
   }
   const bool resultInSlot = ending.target.kind == Target::Kind::Slot;
-  emit(binaryOpcode(op, left.inSlot, right.inSlot, resultInSlot), ending.target.index, left.index, right.index,
-       spelling);
+  emit(binaryOpcode(spelling.op, left.inSlot, right.inSlot, resultInSlot), ending.target.index, left.index,
+       right.index, spelling.index);
 }
 
 // The test of a condition; the place of the instruction that goes elsewhere
@@ -343,9 +396,8 @@ void Builder::combine(const ast::InfixExpression& node, Operand left, Operand ri
 std::uint32_t Builder::compileTest(const ast::Expression* condition) {
   if (condition != nullptr && condition->kind == NodeKind::InfixExpression) {
     const auto& infix = static_cast<const ast::InfixExpression&>(*condition);
-    std::uint8_t spelling = 0;
-    Operation op{};
-    if (spellingOf(infix.Operator, spelling, op) && isComparison(op)) {
+    const Spelling spelling = spellingOf(infix.Operator);
+    if (spelling.known && isComparison(spelling.op)) {
       std::uint32_t branchAt = 0;
       compileChain(infix, Ending{true, nowhere()}, &branchAt);
       return branchAt;

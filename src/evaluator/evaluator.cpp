@@ -30,10 +30,9 @@ ObjectRef evalInfixExpression(const std::string& op, const ObjectRef& left, cons
 ObjectRef evalIntegerInfixExpression(const std::string& op, const Integer& left, const Integer& right) {
   const std::int64_t l = left.Value;
   const std::int64_t r = right.Value;
-  std::uint8_t spelling = 0;
-  compiler::Operation operation{};
-  if (!compiler::spellingOf(op, spelling, operation)) return makeError("unknown operator: " + op);
-  switch (operation) {
+  const compiler::Spelling spelling = compiler::spellingOf(op);
+  if (!spelling.known) return makeError("unknown operator: " + op);
+  switch (spelling.op) {
     case compiler::Operation::Add: return makeInteger(arithmetic::add(l, r));
     case compiler::Operation::Subtract: return makeInteger(arithmetic::subtract(l, r));
     case compiler::Operation::Multiply: return makeInteger(arithmetic::multiply(l, r));
