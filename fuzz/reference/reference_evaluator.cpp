@@ -1,5 +1,7 @@
 #include "fuzz/reference/reference_evaluator.h"
 
+#include <vector>
+
 namespace reference {
 
 using evaluator::ObjectRef;
@@ -133,10 +135,20 @@ struct Walker {
       }
       case ast::NodeKind::IntegerLiteral: return makeInteger(static_cast<const ast::IntegerLiteral&>(*node).Value);
       case ast::NodeKind::InfixExpression: {
-        const auto& infix = static_cast<const ast::InfixExpression&>(*node);
-        const ObjectRef left = eval(infix.Left);
-        const ObjectRef right = eval(infix.Right);
-        return this->infix(infix.Operator, left, right);
+        // A chain of operators is a left-deep tree as deep as it is long: it
+        // is walked along its left spine, each left operand before its right.
+        std::vector<const ast::InfixExpression*> spine;
+        const ast::Expression* leftmost = static_cast<const ast::Expression*>(node);
+        while (leftmost != nullptr && leftmost->kind == ast::NodeKind::InfixExpression) {
+          spine.push_back(static_cast<const ast::InfixExpression*>(leftmost));
+          leftmost = spine.back()->Left;
+        }
+        ObjectRef value = eval(leftmost);
+        for (auto level = spine.rbegin(); level != spine.rend(); ++level) {
+          const ObjectRef right = eval((*level)->Right);
+          value = infix((*level)->Operator, value, right);
+        }
+        return value;
       }
       case ast::NodeKind::AssignmentStatement: {
         const auto& assignment = static_cast<const ast::AssignmentStatement&>(*node);

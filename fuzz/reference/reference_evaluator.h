@@ -1,7 +1,8 @@
 // The reference evaluator: a plain tree walker that does, node by node and in
-// the same words, what the language says evaluation does. It is slow and
-// recurses as deep as the tree, and it is not in the product: it is what the
-// compiled engine is checked against (fuzz/differential.cpp).
+// the same words, what the language says evaluation does. It is slow, boxes
+// every value and recurses as deep as the tree nests (chains of operators
+// aside), and it is not in the product: it is what the compiled engine is
+// checked against (fuzz/differential.cpp).
 #pragma once
 
 #include <cstdint>
