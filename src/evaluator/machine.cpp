@@ -328,7 +328,11 @@ dispatch:
     }
     ++counter.number;
     if (!mayTakeATurn()) [[unlikely]] goto outOfTurns;
-    storeInSlot(s, env, ip->a, ValueKind::Integer, counter.number);
+    // The first turn bound the counter's name, and a body that binds it to
+    // an error ends the loop: it holds a plain value here, written in place.
+    Slot& slot = s[ip->a];
+    slot.kind = ValueKind::Integer;
+    slot.number = counter.number;
     ip += static_cast<std::int32_t>(ip->c);
     DISPATCH();
   }
