@@ -3,14 +3,14 @@
 # UndefinedBehaviorSanitizer on) and runs each one for a while, starting from
 # the checked-in corpus. A crash, a leak or a hang fails the run and leaves
 # its input under fuzz/out/<target>/.
-#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     targets: parse evaluate session
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     targets: parse evaluate session differential
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(parse evaluate session)
+[ ${#targets[@]} -gt 0 ] || targets=(parse evaluate session differential)
 
 missing=()
 command -v clang++ >/dev/null || missing+=(clang)
@@ -32,9 +32,12 @@ for target in "${targets[@]}"; do
   # New inputs go to a scratch folder: the checked-in corpus is only read.
   log="fuzz/out/$target/last.log"
   status=0
+  seeds=("fuzz/corpus/$target")
+  # The engine against the reference starts from every evaluated input too.
+  [ "$target" = differential ] && seeds+=(fuzz/corpus/evaluate fuzz/corpus/session)
   "./build-fuzz/fuzz/fuzz-$target" -max_total_time="$seconds" -max_len=8192 -timeout=60 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="fuzz/out/$target/" \
-    "$scratch" "fuzz/corpus/$target" fuzz/regressions >"$log" 2>&1 || status=$?
+    "$scratch" "${seeds[@]}" fuzz/regressions >"$log" 2>&1 || status=$?
   grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|SUMMARY)|ERROR' "$log" || true
   rm -rf "$scratch"
   if [ "$status" -ne 0 ]; then

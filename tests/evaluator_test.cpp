@@ -74,6 +74,31 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"", "x = 1 + (y = 2)", "ERROR ERROR: unknown operator: INTEGER + NULL",
                  "x=ERROR: unknown operator: INTEGER + NULL"}));
 
+// Both operands are evaluated, the left one first, before either is looked
+// at: a right operand that holds a loop still runs after a failed left one,
+// binds what it binds (its own errors included), and cannot change a name the
+// left operand has already read.
+INSTANTIATE_TEST_SUITE_P(
+    OperandOrder, EvaluatorCases,
+    ::testing::Values(
+        EvalCase{"", "a + (BOUCLE i DE 1 A 1\nt = q\nFIN)", "ERROR ERROR: identifier not found: a",
+                 "i=1, t=ERROR: identifier not found: q"},
+        EvalCase{"a = 1", "a + (BOUCLE i DE 1 A 1\na = 5\nFIN)", "INTEGER 6", "a=5, i=1"},
+        EvalCase{"", "a + (BOUCLE i DE 1 A 1\na = 5\nFIN)", "ERROR ERROR: identifier not found: a", "i=1, a=5"},
+        EvalCase{"a = 1 < 2", "a + (BOUCLE i DE 1 A 1\na = 5\nFIN) + q", "ERROR ERROR: unknown operator: BOOLEAN + INTEGER",
+                 "a=5, i=1"},
+        EvalCase{"", "1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + x + (1 / 0) + 10", "ERROR ERROR: identifier not found: x", ""},
+        EvalCase{"", "x + (1 / 0)", "ERROR ERROR: identifier not found: x", ""},
+        EvalCase{"x = 1", "x + (1 / 0)", "ERROR ERROR: division by zero", "x=1"},
+        EvalCase{"", "(1 / 0) + (BOUCLE i DE 1 A 2 FIN) * q", "ERROR ERROR: division by zero", "i=2"},
+        EvalCase{"", "x = 2 * (1 / 0) + 1", "ERROR ERROR: division by zero", "x=ERROR: division by zero"},
+        EvalCase{"", "SI x < 1 ALORS 1 SINON 2 FIN", "ERROR ERROR: identifier not found: x", ""},
+        EvalCase{"", "SI (1 < 2) < 1 ALORS 1 SINON 2 FIN", "ERROR ERROR: unknown operator: BOOLEAN < INTEGER", ""},
+        EvalCase{"", "x = SI 1 PLUS_PETIT 2 ALORS y FIN", "ERROR ERROR: identifier not found: y",
+                 "x=ERROR: identifier not found: y"},
+        EvalCase{"", "z = BOUCLE i DE 1 A 3 y = i * 2 FIN", "INTEGER 6", "i=3, y=6, z=6"},
+        EvalCase{"", "z = BOUCLE i DE 1 A 3 FIN", "NULL null", "i=3, z=null"}));
+
 INSTANTIATE_TEST_SUITE_P(
     Arithmetic, EvaluatorCases,
     ::testing::Values(
@@ -169,10 +194,15 @@ TEST(Evaluator, TheFirstErrorIsPassedOnAsTheSameValue) {
   EXPECT_EQ(run("1 + 2 + x + (1 / 0)", *env).get(), first.get());
 }
 
-TEST(Evaluator, AssignmentSharesTheValueItBinds) {
+// A value has no identity the language can see: y = x binds an equal value,
+// whether or not it is the same object.
+TEST(Evaluator, AssignmentBindsAnEqualValue) {
   auto env = evaluator::NewEnvironment();
-  run("x = 5\ny = x", *env);
-  EXPECT_EQ(env->Get("x").first.get(), env->Get("y").first.get());
+  run("x = 5\ny = x\nb = 1 < 2\nc = b\nn =\nm = n", *env);
+  for (const auto& [from, to] : {std::pair{"x", "y"}, std::pair{"b", "c"}, std::pair{"n", "m"}}) {
+    EXPECT_EQ(describe(env->Get(from).first), describe(env->Get(to).first)) << from << " " << to;
+  }
+  EXPECT_EQ(describe(env->Get("y").first), "INTEGER 5");
   EXPECT_FALSE(env->Get("z").second);
 }
 
@@ -270,6 +300,46 @@ TEST(Values, DisplayTexts) {
   EXPECT_EQ(evaluator::makeError("division by zero")->String(), "ERROR: division by zero");
   EXPECT_EQ(evaluator::makeError("")->String(), "ERROR: ");
   EXPECT_EQ(evaluator::makeError("x")->Type(), "ERROR");
+}
+
+// The summary's count and first bindings follow every change of kind, a
+// binding that stops or starts holding an error included.
+TEST(Store, KeepsTheBindingsThatAreNotErrorsInOrder) {
+  auto env = evaluator::NewEnvironment();
+  const auto shown = [&] {
+    std::string out = std::to_string(env->shownCount()) + ":";
+    for (const auto& binding : env->firstShown(3)) out += " " + binding.name + "=" + binding.value->String();
+    return out;
+  };
+  EXPECT_EQ(shown(), "0:");
+  run("a = 1\nb = q\nc = 2\nd = 3\ne = 4", *env);
+  EXPECT_EQ(shown(), "1: a=1");  // the error stopped the program at b
+  run("c = 2\nd = 3\ne = 4", *env);
+  EXPECT_EQ(shown(), "4: a=1 c=2 d=3");
+  run("a = q", *env);
+  EXPECT_EQ(shown(), "3: c=2 d=3 e=4");
+  run("b = 1 < 2", *env);
+  EXPECT_EQ(shown(), "4: b=vrai c=2 d=3");
+  env->Set("c", evaluator::makeError("x"));
+  EXPECT_EQ(shown(), "3: b=vrai d=3 e=4");
+  EXPECT_EQ(bindingsOf(*env), "a=ERROR: identifier not found: q, b=vrai, c=ERROR: x, d=3, e=4");
+}
+
+TEST(Store, NamesOnlyReadLeaveNothingBehind) {
+  auto env = evaluator::NewEnvironment();
+  const evaluator::Store& all = env->GetAll();
+  run("x = 1", *env);
+  const std::size_t slots = env->slotCount();
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = std::string("inconnu") + static_cast<char>('a' + i / 26) + static_cast<char>('a' + i % 26);
+    EXPECT_EQ(describe(run(name + " + x", *env)), "ERROR ERROR: identifier not found: " + name);
+  }
+  EXPECT_EQ(env->slotCount(), slots + 1);
+  EXPECT_FALSE(env->Get("inconnuah").second);
+  // The view handed out before follows the store.
+  run("inconnuah = 7", *env);
+  EXPECT_EQ(all.size(), 2u);
+  EXPECT_EQ(bindingsOf(*env), "x=1, inconnuah=7");
 }
 
 TEST(Store, RebindingKeepsOneEntryInItsFirstPlace) {

@@ -251,4 +251,22 @@ TEST(ParserDepth, MillionTermChainParsesPrintsAndFrees) {
   program.reset();  // freeing must not walk down the chain
 }
 
+// A file run takes the program a statement at a time: the same statements,
+// in the same order, as the whole program.
+TEST(Parser, StatementByStatementGivesTheWholeProgram) {
+  for (const std::string source : {"", "x = 5\n\ny = 6", "BOUCLE i DE 1 A 2\nx = i\nFIN; y = (1", "#a\n#b\nx;;"}) {
+    SCOPED_TRACE(source);
+    auto l = lexer::New(source);
+    auto p = parser::New(l);
+    Shapes shapes;
+    ast::Arena arena;
+    while (!p.AtEnd()) {
+      shapes.push_back(testing_support::shapeOf(p.NextStatement(arena)));
+      arena.reset();
+    }
+    EXPECT_EQ(p.NextStatement(arena), nullptr);
+    EXPECT_EQ(shapes, statementShapes(source));
+  }
+}
+
 }  // namespace

@@ -27,6 +27,10 @@ class Arena {
     return new (allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
   }
 
+  // Drops everything made so far and keeps the first chunk for what comes
+  // next: one arena serves statement after statement.
+  void reset();
+
   // alignment is a power of two, as every alignof is.
   void* allocate(std::size_t size, std::size_t alignment) {
     const auto address = reinterpret_cast<std::uintptr_t>(cursor);
@@ -43,7 +47,11 @@ class Arena {
 
   void* allocateInNewChunk(std::size_t size, std::size_t alignment);
 
-  std::vector<std::unique_ptr<std::byte[]>> chunks;
+  struct Chunk {
+    std::unique_ptr<std::byte[]> bytes;
+    std::size_t size;
+  };
+  std::vector<Chunk> chunks;
   std::byte* cursor = nullptr;
   std::size_t left = 0;
 };

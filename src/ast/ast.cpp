@@ -70,8 +70,9 @@ InfixOperator operatorFromText(std::string_view text) {
       {"==", InfixOperator::Equal},        {"EGAL", InfixOperator::Equal},
       {"!=", InfixOperator::NotEqual},     {"DIFFERENT", InfixOperator::NotEqual},
   };
+  // Every infix node asks: compare with the rows of its length only.
   for (const auto& row : rows) {
-    if (text == row.text) return row.op;
+    if (text.size() == std::char_traits<char>::length(row.text) && text == row.text) return row.op;
   }
   return InfixOperator::Unknown;
 }

@@ -11,10 +11,6 @@
 #include "ast/arena.h"
 #include "token/token.h"
 
-namespace evaluator {
-struct Binding;
-}
-
 namespace ast {
 
 enum class NodeKind : std::uint8_t {
@@ -59,13 +55,6 @@ struct Expression : Node {
 // Appends a child's text; an absent child adds nothing.
 void appendChild(std::string& out, const Node* child);
 
-// Where the evaluator last found a name: valid only for the store whose id it
-// records. Stores never drop a binding, so a remembered slot stays valid.
-struct NameSlot {
-  std::uint64_t storeId = 0;
-  evaluator::Binding* binding = nullptr;
-};
-
 struct Identifier final : Expression {
   explicit Identifier(token::Token tok) : Expression(NodeKind::Identifier), Token(tok), Value(tok.Literal) {}
   std::string TokenLiteral() const override;
@@ -73,7 +62,6 @@ struct Identifier final : Expression {
 
   token::Token Token;
   std::string_view Value;
-  mutable NameSlot slot;
 };
 
 struct IntegerLiteral final : Expression {

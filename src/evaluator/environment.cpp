@@ -10,24 +10,108 @@ Environment::Environment() : id_(nextEnvironmentId++) {}
 
 std::unique_ptr<Environment> NewEnvironment() { return std::make_unique<Environment>(); }
 
-Binding* Environment::find(std::string_view name) {
-  const auto found = index.find(name);
-  return found == index.end() ? nullptr : found->second;
+Binding Store::const_iterator::operator*() const {
+  const SlotIndex slot = env->order[position];
+  return {env->names[slot], env->objectAt(slot)};
 }
 
-Binding& Environment::bind(std::string_view name) {
-  if (Binding* existing = find(name)) return *existing;
-  Binding& added = store.bindings.emplace_back(Binding{std::string(name), nullValue()});
-  index.emplace(added.name, &added);
-  return added;
+Store::const_iterator Store::begin() const { return {&env, 0}; }
+Store::const_iterator Store::end() const { return {&env, env.order.size()}; }
+std::size_t Store::size() const { return env.order.size(); }
+
+ObjectRef Environment::objectAt(SlotIndex slot) const {
+  const Slot& s = slots[slot];
+  switch (s.kind) {
+    case ValueKind::Integer: return makeInteger(s.number);
+    case ValueKind::Boolean: return makeBoolean(s.number != 0);
+    case ValueKind::Null: return nullValue();
+    case ValueKind::Error: return errors[slot];
+    case ValueKind::Unbound: break;
+  }
+  return {};
+}
+
+SlotIndex Environment::slotFor(std::string_view name, bool* created) {
+  if (const auto found = index.find(name); found != index.end()) {
+    if (created != nullptr) *created = false;
+    return found->second;
+  }
+  SlotIndex slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+    names[slot] = std::string(name);
+  } else {
+    slot = static_cast<SlotIndex>(slots.size());
+    slots.emplace_back();
+    errors.emplace_back();
+    names.emplace_back(name);
+    listed.push_back(kNotListed);
+  }
+  index.emplace(names[slot], slot);
+  if (created != nullptr) *created = true;
+  return slot;
+}
+
+void Environment::bind(SlotIndex slot, ValueKind kind, std::int64_t number, ObjectRef error) {
+  Slot& s = slots[slot];
+  if (s.kind == ValueKind::Unbound) {
+    listed[slot] = static_cast<std::uint32_t>(order.size());
+    order.push_back(slot);
+    if (kind != ValueKind::Error) shown.insert(listed[slot]);
+  } else if ((s.kind == ValueKind::Error) != (kind == ValueKind::Error)) {
+    if (kind == ValueKind::Error) {
+      shown.erase(listed[slot]);
+    } else {
+      shown.insert(listed[slot]);
+    }
+  }
+  s.kind = kind;
+  s.number = kind == ValueKind::Error ? 0 : number;
+  if (kind == ValueKind::Error || errors[slot]) errors[slot] = std::move(error);
+}
+
+void Environment::forgetUnbound(const std::vector<SlotIndex>& candidates) {
+  for (const SlotIndex slot : candidates) {
+    if (slots[slot].kind != ValueKind::Unbound) continue;
+    index.erase(names[slot]);
+    names[slot].clear();
+    names[slot].shrink_to_fit();
+    freeSlots.push_back(slot);
+  }
+}
+
+std::vector<Binding> Environment::firstShown(std::size_t count) const {
+  std::vector<Binding> first;
+  for (auto it = shown.begin(); it != shown.end() && first.size() < count; ++it) {
+    const SlotIndex slot = order[*it];
+    first.push_back({names[slot], objectAt(slot)});
+  }
+  return first;
 }
 
 std::pair<ObjectRef, bool> Environment::Get(std::string_view name) const {
   const auto found = index.find(name);
-  if (found == index.end()) return {ObjectRef(), false};
-  return {found->second->value, true};
+  if (found == index.end() || slots[found->second].kind == ValueKind::Unbound) return {ObjectRef(), false};
+  return {objectAt(found->second), true};
 }
 
-void Environment::Set(std::string_view name, ObjectRef value) { bind(name).value = std::move(value); }
+void Environment::Set(std::string_view name, ObjectRef value) {
+  const SlotIndex slot = slotFor(name);
+  switch (value->kind()) {
+    case ObjectKind::Integer:
+      bind(slot, ValueKind::Integer, static_cast<const Integer&>(*value).Value);
+      return;
+    case ObjectKind::Boolean:
+      bind(slot, ValueKind::Boolean, static_cast<const Boolean&>(*value).Value ? 1 : 0);
+      return;
+    case ObjectKind::Null:
+      bind(slot, ValueKind::Null, 0);
+      return;
+    case ObjectKind::Error:
+      bind(slot, ValueKind::Error, 0, std::move(value));
+      return;
+  }
+}
 
 }  // namespace evaluator

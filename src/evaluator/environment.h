@@ -1,37 +1,84 @@
 // The variable store: one flat map from name to value, no scopes. Bindings
 // are only added or replaced, never removed, and are listed in the order in
 // which their names were first bound.
+//
+// Each name the engine meets gets a slot, once: compiled code reads and
+// writes slots by number, unboxed, and never hashes a name while it runs. A
+// slot can exist before its name is bound (it is then Unbound and invisible
+// to every listing). The store also keeps, as bindings change, what the
+// session's one-line summary needs, so that line costs the same with ten
+// variables or a hundred thousand.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "evaluator/object.h"
+#include "evaluator/value.h"
 
 namespace evaluator {
 
+using SlotIndex = std::uint32_t;
+
+class Environment;
+
+// Names are short: a plain inline hash beats the library's general one.
+struct NameHash {
+  std::size_t operator()(std::string_view name) const noexcept {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+  }
+};
+
+// One binding as the listings see it; the value is made when asked for.
 struct Binding {
-  std::string name;
+  const std::string& name;
   ObjectRef value;
 };
 
 // Read-only, live view of every binding, in first-binding order.
 class Store {
  public:
-  using const_iterator = std::deque<Binding>::const_iterator;
-  const_iterator begin() const { return bindings.begin(); }
-  const_iterator end() const { return bindings.end(); }
-  std::size_t size() const { return bindings.size(); }
-  bool empty() const { return bindings.empty(); }
+  class const_iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Binding;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Binding;
+
+    const_iterator(const Environment* env, std::size_t position) : env(env), position(position) {}
+    Binding operator*() const;
+    const_iterator& operator++() {
+      ++position;
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const { return position == other.position; }
+    bool operator!=(const const_iterator& other) const { return position != other.position; }
+
+   private:
+    const Environment* env;
+    std::size_t position;
+  };
+
+  explicit Store(const Environment& env) : env(env) {}
+  const_iterator begin() const;
+  const_iterator end() const;
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
 
  private:
-  friend class Environment;
-  std::deque<Binding> bindings;  // a deque never moves its elements
+  const Environment& env;
 };
 
 class Environment {
@@ -45,18 +92,47 @@ class Environment {
   void Set(std::string_view name, ObjectRef value);
   const Store& GetAll() const { return store; }
 
-  // The binding of name, or null. Its address stays valid for the life of
-  // this environment, which lets the evaluator remember it.
-  Binding* find(std::string_view name);
-  // The binding of name, made (holding Null) if there was none.
-  Binding& bind(std::string_view name);
+  // Bindings that do not hold an error, the ones the listings show: how many,
+  // and the first few of them in first-binding order.
+  std::size_t shownCount() const { return shown.size(); }
+  std::vector<Binding> firstShown(std::size_t count) const;
+
+  // --- For the compiler and the machine. ---
+
+  // The slot of name, made Unbound if the name had none; created tells which.
+  SlotIndex slotFor(std::string_view name, bool* created = nullptr);
+  Slot* slotData() { return slots.data(); }
+  // The object of an Error binding.
+  const ObjectRef& errorAt(SlotIndex slot) const { return errors[slot]; }
+  std::size_t slotCount() const { return slots.size(); }
+  const std::string& nameOf(SlotIndex slot) const { return names[slot]; }
+  // Binds a value to a slot in any state. The machine stores a value over a
+  // non-error value itself and comes here for the rest: a first binding, and
+  // an error going in or out.
+  void bind(SlotIndex slot, ValueKind kind, std::int64_t number, ObjectRef error = {});
+  // Gives back the slots of names that ended up never bound, so that lines
+  // reading unknown names do not make the store grow. Only once no compiled
+  // code refers to them any more.
+  void forgetUnbound(const std::vector<SlotIndex>& candidates);
   // Tells stores apart, even one made where a dropped one used to live.
   std::uint64_t id() const { return id_; }
 
+  ObjectRef objectAt(SlotIndex slot) const;
+
  private:
+  friend class Store;
+  static constexpr std::uint32_t kNotListed = UINT32_MAX;
+
   std::uint64_t id_;
-  Store store;
-  std::unordered_map<std::string_view, Binding*> index;  // keys view into store
+  std::vector<Slot> slots;
+  std::vector<ObjectRef> errors;                         // by slot, for Error bindings
+  std::deque<std::string> names;                         // by slot; a deque never moves them
+  std::unordered_map<std::string_view, SlotIndex, NameHash> index;  // keys view into names
+  std::vector<SlotIndex> freeSlots;
+  std::vector<SlotIndex> order;       // bound slots, in first-binding order
+  std::vector<std::uint32_t> listed;  // by slot: its place in order, or kNotListed
+  std::set<std::uint32_t> shown;      // places in order of bindings not holding an error
+  Store store{*this};
 };
 
 std::unique_ptr<Environment> NewEnvironment();

@@ -1,5 +1,6 @@
 // Evaluator: a syntax tree and a store in, a value out. Failures of the
-// evaluated program come back as Error values, never as exceptions.
+// evaluated program come back as Error values, never as exceptions. The tree
+// is compiled for the store first, then the compiled code runs.
 #pragma once
 
 #include <string>

@@ -62,7 +62,12 @@ TokenType singleCharType(unsigned char byte, bool& found) {
 
 }  // namespace
 
-Lexer::Lexer(std::string text) : input(std::make_shared<const std::string>(std::move(text))) { readChar(); }
+Lexer::Lexer(std::string source)
+    : input(std::make_shared<const std::string>(std::move(source))),
+      text(input->data()),
+      size(static_cast<std::int64_t>(input->size())) {
+  readChar();
+}
 
 Lexer New(std::string input) { return Lexer(std::move(input)); }
 
@@ -83,22 +88,26 @@ TokenType lookupIdent(std::string_view word) {
 
 void Lexer::readChar() {
   // Past the end the offsets keep moving while ch stays 0.
-  if (readPosition >= static_cast<std::int64_t>(input->size())) {
-    ch = 0;
-  } else {
-    ch = static_cast<unsigned char>((*input)[static_cast<std::size_t>(readPosition)]);
-  }
+  ch = readPosition < size ? static_cast<unsigned char>(text[readPosition]) : 0;
   position = readPosition;
   readPosition += 1;
 }
 
+void Lexer::seek(std::int64_t to) {
+  position = to;
+  readPosition = to + 1;
+  ch = to < size ? static_cast<unsigned char>(text[to]) : 0;
+}
+
 unsigned char Lexer::peekChar() const {
-  if (readPosition >= static_cast<std::int64_t>(input->size())) return 0;
-  return static_cast<unsigned char>((*input)[static_cast<std::size_t>(readPosition)]);
+  return readPosition < size ? static_cast<unsigned char>(text[readPosition]) : 0;
 }
 
 void Lexer::skipWhitespace() {
-  while (isWhitespace(ch)) readChar();
+  if (!isWhitespace(ch)) return;
+  std::int64_t at = position + 1;
+  while (at < size && isWhitespace(static_cast<unsigned char>(text[at]))) ++at;
+  seek(at);
 }
 
 void Lexer::skipComment() {
@@ -108,8 +117,7 @@ void Lexer::skipComment() {
 }
 
 std::string_view Lexer::slice(std::int64_t start) const {
-  return std::string_view(*input).substr(static_cast<std::size_t>(start),
-                                         static_cast<std::size_t>(position - start));
+  return std::string_view(text + start, static_cast<std::size_t>(position - start));
 }
 
 std::string_view Lexer::readComment() {
@@ -120,13 +128,17 @@ std::string_view Lexer::readComment() {
 
 std::string_view Lexer::readIdentifier() {
   const auto start = position;
-  while (isLetter(ch)) readChar();
+  std::int64_t at = position + 1;
+  while (at < size && isLetter(static_cast<unsigned char>(text[at]))) ++at;
+  seek(at);
   return slice(start);
 }
 
 std::string_view Lexer::readNumber() {
   const auto start = position;
-  while (isDigit(ch)) readChar();
+  std::int64_t at = position + 1;
+  while (at < size && isDigit(static_cast<unsigned char>(text[at]))) ++at;
+  seek(at);
   return slice(start);
 }
 

@@ -33,7 +33,13 @@ class Lexer {
   std::string_view slice(std::int64_t start) const;
   token::Token pairedWithEquals(token::Token pair, token::Token alone);
 
+  // Moves to the byte at offset to: the byte runs below scan the text
+  // directly and land here.
+  void seek(std::int64_t to);
+
   std::shared_ptr<const std::string> input;
+  const char* text;  // input's bytes, read at every step
+  std::int64_t size;
   std::int64_t position = 0;
   std::int64_t readPosition = 0;
   unsigned char ch = 0;

@@ -126,14 +126,22 @@ int Parser::curPrecedence() const { return precedenceOf(curToken.Type); }
 // program -> { statement } EOF
 std::unique_ptr<ast::Program> Parser::ParseProgram() {
   auto program = std::make_unique<ast::Program>(l.source());
-  arena = &program->arena;
-  while (!curTokenIs(TokenType::Eof)) {
-    program->Statements.append(*arena, parseStatement());
-    nextToken();
+  while (ast::Statement* statement = NextStatement(program->arena)) {
+    program->Statements.append(program->arena, statement);
   }
-  arena = nullptr;
   return program;
 }
+
+ast::Statement* Parser::NextStatement(ast::Arena& into) {
+  if (AtEnd()) return nullptr;
+  arena = &into;
+  ast::Statement* statement = parseStatement();
+  nextToken();
+  arena = nullptr;
+  return statement;
+}
+
+bool Parser::AtEnd() const { return curTokenIs(TokenType::Eof); }
 
 // statement -> IDENT '=' expression | loop | expression
 ast::Statement* Parser::parseStatement() {
@@ -249,6 +257,7 @@ ast::Expression* Parser::parseSimpleLoop() {
     body->Statements.append(*arena, parseStatement());
     nextToken();
   }
+  ++loopsBuilt;
   return make<ast::SimpleLoop>(loopToken, counter, start, end, body);
 }
 

@@ -36,6 +36,16 @@ class Parser {
 
   std::unique_ptr<ast::Program> ParseProgram();
 
+  // The program a statement at a time, for runs that compile each statement
+  // and drop its tree at once: the next statement, its nodes placed in arena,
+  // or null once the program has ended.
+  ast::Statement* NextStatement(ast::Arena& arena);
+  // No statement left.
+  bool AtEnd() const;
+  // Loops built so far: a statement during which this did not change holds
+  // none, which spares its compilation a search.
+  std::size_t LoopsBuilt() const { return loopsBuilt; }
+
  private:
   using prefixParseFn = ast::Expression* (Parser::*)();
   using infixParseFn = ast::Expression* (Parser::*)(ast::Expression*);
@@ -73,6 +83,7 @@ class Parser {
   std::array<prefixParseFn, token::kTokenTypeCount> prefixParseFns{};
   std::array<infixParseFn, token::kTokenTypeCount> infixParseFns{};
   int depth = 0;
+  std::size_t loopsBuilt = 0;
   ast::Arena* arena = nullptr;  // the arena of the Program being parsed
 
   friend class NestingGuard;

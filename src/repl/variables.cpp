@@ -35,19 +35,17 @@ void showVariables(std::ostream& out, const evaluator::Environment& env) {
   out << text << std::flush;
 }
 
+// The store keeps the count and the first bindings that are not errors up to
+// date as it changes, so this costs the same however many variables there are.
 void showEnvironmentChanges(std::ostream& out, const evaluator::Environment& env) {
   constexpr std::size_t kShown = 3;
-  std::string items;
-  std::size_t count = 0;
-  for (const evaluator::Binding& b : env.GetAll()) {
-    if (holdsError(b)) continue;
-    if (count < kShown) {
-      if (count > 0) items += ", ";
-      items += b.name + "=" + b.value->String();
-    }
-    ++count;
-  }
+  const std::size_t count = env.shownCount();
   if (count == 0) return;
+  std::string items;
+  for (const evaluator::Binding& b : env.firstShown(kShown)) {
+    if (!items.empty()) items += ", ";
+    items += b.name + "=" + b.value->String();
+  }
   std::string text = "💾 Variables: " + items;
   if (count > kShown) text += "... (+" + std::to_string(count - kShown) + " autres)";
   out << text << std::flush;

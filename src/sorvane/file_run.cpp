@@ -4,28 +4,54 @@
 #include <memory>
 #include <utility>
 
-#include "ast/ast.h"
+#include "ast/arena.h"
+#include "compiler/compiler.h"
 #include "evaluator/environment.h"
 #include "evaluator/evaluator.h"
 #include "evaluator/interruption.h"
+#include "evaluator/machine.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
 #include "sorvane/report.h"
 
 namespace sorvane {
 
+namespace {
+
+// Compiled code runs in pieces of about this many instructions, so that a
+// large file never holds more than one piece of code and one statement's tree.
+constexpr std::size_t kPieceInstructions = 1 << 14;
+
+}  // namespace
+
+// Each statement is compiled as soon as it is parsed and its tree dropped;
+// the code runs a piece at a time. Parsing has no effects, so this cannot be
+// told apart from parsing the whole file first; a run that fails simply never
+// reads what follows. Only the running of the code is timed.
 int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now) {
   lexer::Lexer l = lexer::New(std::move(source));
   parser::Parser p = parser::New(l);
-  const std::unique_ptr<ast::Program> program = p.ParseProgram();
   const std::unique_ptr<evaluator::Environment> env = evaluator::NewEnvironment();
 
   printExecutionHeader(out, path, now());
-  // Only evaluation is timed: reading, parsing and printing stay outside.
-  const auto start = std::chrono::steady_clock::now();
-  const evaluator::ObjectRef result = evaluator::Evaluate(program.get(), *env);
-  const auto elapsed =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+  compiler::ProgramCompiler compiler(*env);
+  evaluator::Machine machine(*env);
+  ast::Arena arena;
+  evaluator::ObjectRef result = evaluator::nullValue();
+  std::chrono::nanoseconds elapsed{0};
+  while (!p.AtEnd()) {
+    do {
+      const std::size_t loopsBefore = p.LoopsBuilt();
+      const ast::Statement* statement = p.NextStatement(arena);
+      compiler.add(*statement, p.AtEnd(), p.LoopsBuilt() != loopsBefore);
+      arena.reset();
+    } while (!p.AtEnd() && compiler.size() < kPieceInstructions);
+    const compiler::Code code = compiler.take();
+    const auto start = std::chrono::steady_clock::now();
+    result = machine.run(code);
+    elapsed += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+    if (evaluator::isError(result)) break;
+  }
 
   printResults(out, *result, *env, elapsed);
   printExecutionFooter(out);

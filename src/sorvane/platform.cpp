@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -138,6 +139,17 @@ bool readFile(const std::string& path, std::string& contents, std::string& error
     const int code = errno;
     error = "open " + path + ": " + systemMessage(code);
     return false;
+  }
+  // Room for the whole file at once where its size is known: growing the
+  // text as it comes would briefly hold it twice.
+  // Only a hint: a folder, for one, reports a size no one could hold.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    try {
+      if (size > 0) contents.reserve(static_cast<std::size_t>(size));
+    } catch (const std::exception&) {
+    }
+    std::rewind(file);
   }
   char chunk[16384];
   errno = 0;  // a successful open may leave errno set

@@ -112,9 +112,9 @@ void printResults(std::ostream& out, const evaluator::Object& result, const eval
   }
 
   // Bindings left holding an error are neither shown nor counted.
-  std::vector<const evaluator::Binding*> shown;
+  std::vector<evaluator::Binding> shown;
   for (const evaluator::Binding& b : env.GetAll()) {
-    if (b.value->Type() != "ERROR") shown.push_back(&b);
+    if (b.value->Type() != "ERROR") shown.push_back(b);
   }
 
   if (!shown.empty()) {
@@ -123,10 +123,10 @@ void printResults(std::ostream& out, const evaluator::Object& result, const eval
         "┌─────────────────────────┬─────────────────────────┬─────────────────┐\n"
         "│ Nom                     │ Valeur                  │ Type            │\n"
         "├─────────────────────────┼─────────────────────────┼─────────────────┤\n";
-    for (const evaluator::Binding* b : shown) {
-      table += "│ " + repl::padRight(truncateString(b->name), 23) + " │ " +
-               repl::padRight(truncateString(b->value->String()), 23) + " │ " +
-               repl::padRight(getTypeName(b->value->Type()), 15) + " │\n";
+    for (const evaluator::Binding& b : shown) {
+      table += "│ " + repl::padRight(truncateString(b.name), 23) + " │ " +
+               repl::padRight(truncateString(b.value->String()), 23) + " │ " +
+               repl::padRight(getTypeName(b.value->Type()), 15) + " │\n";
     }
     table += "└─────────────────────────┴─────────────────────────┴─────────────────┘\n\n";
     write(out, table);

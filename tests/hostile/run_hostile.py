@@ -74,9 +74,11 @@ def hundred_megabytes(folder):
 
 def memory_exhausted(folder):
     # Native POSIX builds and qemu-user ones: the address space is capped below
-    # what the tree of this file needs, so the run must end with the memory message.
+    # what the tree of this file needs, so the run must end with the memory
+    # message. The file is one loop, a single statement whose tree is whole
+    # before it can be compiled.
     line = b"total = total + 123456789\n"
-    data = b"total = 0\n" + line * (40_000_000 // len(line))
+    data = b"total = 0\nBOUCLE i DE 1 A 1\n" + line * (40_000_000 // len(line)) + b"FIN\n"
     return [write(folder, "trop_grand.sorvane", data)], b"", {"address_space": 256 << 20, "out_of_memory": True}
 
 

@@ -1,0 +1,36 @@
+// The reference evaluator: a plain tree walker that does, node by node and in
+// the same words, what the language says evaluation does. It is slow, boxes
+// every value and recurses as deep as the tree nests (chains of operators
+// aside), and it is not in the product: it is what the compiled engine is
+// checked against (fuzz/differential.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ast/ast.h"
+#include "evaluator/object.h"
+
+namespace reference {
+
+// A store of its own, so that the engine's store is checked too: bindings in
+// first-binding order, replaced in place.
+class Store {
+ public:
+  const evaluator::ObjectRef* get(const std::string& name) const;
+  void set(const std::string& name, evaluator::ObjectRef value);
+  const std::vector<std::pair<std::string, evaluator::ObjectRef>>& bindings() const { return entries; }
+
+ private:
+  std::vector<std::pair<std::string, evaluator::ObjectRef>> entries;
+  std::unordered_map<std::string, std::size_t> index;
+};
+
+// Loops take turns from turnsLeft; when it is spent the turn fails with the
+// message the fuzzing build of the engine uses.
+evaluator::ObjectRef evaluate(const ast::Node* node, Store& store, std::uint64_t& turnsLeft);
+
+}  // namespace reference

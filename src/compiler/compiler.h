@@ -1,0 +1,45 @@
+// Compiler: a syntax tree and a store in, compiled code out. Between the
+// parser and the machine: it resolves every name to its slot in the store
+// once, picks an instruction for the places of each operation's operands
+// (a name, a constant, a value computed before), and lays out where each
+// failure goes, so that the code runs what the tree means without walking it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "ast/ast.h"
+#include "compiler/code.h"
+#include "evaluator/environment.h"
+
+namespace compiler {
+
+// The code of one node of any kind, for Evaluate: its value is the node's.
+Code compile(const ast::Node* node, evaluator::Environment& env);
+
+// The code of a program given a statement at a time, so that each statement's
+// tree can be dropped as soon as it is compiled.
+class ProgramCompiler {
+ public:
+  explicit ProgramCompiler(evaluator::Environment& env);
+  ~ProgramCompiler();
+  ProgramCompiler(const ProgramCompiler&) = delete;
+  ProgramCompiler& operator=(const ProgramCompiler&) = delete;
+
+  // The next statement of the program; last when the program ends with it,
+  // and the code's value is then its value. mayHoldLoop false promises the
+  // statement holds no loop (the parser knows), which spares a search.
+  void add(const ast::Statement& statement, bool last, bool mayHoldLoop = true);
+  // Instructions so far: callers run the code in pieces of a bounded size.
+  std::size_t size() const;
+  // The code of the statements added since the last take.
+  Code take();
+
+  // The code under construction (compiler.cpp); compile() uses it too.
+  class Builder;
+
+ private:
+  std::unique_ptr<Builder> builder;
+};
+
+}  // namespace compiler
