@@ -227,8 +227,8 @@ class PackageTests:
                   f"{arch} executable's icons are not those of packaging/windows/sorvane.ico")
 
     def check_installed(self, arch, version):
-        spec = ARCHES[arch]
-        install_dir = spec["install_dir"]
+        layout = ARCHES[arch]
+        install_dir = layout["install_dir"]
         folder = self.wine.unix_path(install_dir)
         exe = install_dir + r"\sorvane.exe"
 
@@ -244,11 +244,11 @@ class PackageTests:
               f"{arch}: installed sorvane.exe differs from the zip's")
 
         # File type, in the registry view the package writes to.
-        extension = self.wine.registry_string_values(r"HKCR\.sorvane", spec["view"])
+        extension = self.wine.registry_string_values(r"HKCR\.sorvane", layout["view"])
         check(extension is not None, f"{arch}: no HKCR\\.sorvane key")
         check(extension.get(("", "@")) == "sorvane.Programme",
               f"{arch}: HKCR\\.sorvane points to {extension.get(('', '@'))!r}")
-        progid = self.wine.registry_string_values(r"HKCR\sorvane.Programme", spec["view"]) or {}
+        progid = self.wine.registry_string_values(r"HKCR\sorvane.Programme", layout["view"]) or {}
         wanted = {
             ("shell\\open", "@"): "Exécuter",
             ("shell\\open\\command", "@"): f'"{exe}" "%1"',
@@ -261,7 +261,7 @@ class PackageTests:
         # Opening a file the way Explorer does (ShellExecute through the file
         # type): the program's exit status comes back through start /wait.
         for name, status in (("reussit.sorvane", 0), ("echoue.sorvane", 1)):
-            result = self.wine.run(["start", "/wait", name], loader=spec["loader"], cwd=self.shell_files)
+            result = self.wine.run(["start", "/wait", name], loader=layout["loader"], cwd=self.shell_files)
             check(result.status == status and not result.stderr.strip(),
                   f"{arch}: opening {name} through the file type: expected status {status}, "
                   f"got {result.describe()}")
@@ -280,8 +280,8 @@ class PackageTests:
 
         # Programs and Features: one entry, this version.
         products = self.product_entries()
-        check(len(products) == 1 and products[0][0] == spec["view"] and products[0][3] == version,
-              f"{arch}: expected one sorvane {version} entry in the {spec['view']}-bit uninstall list, "
+        check(len(products) == 1 and products[0][0] == layout["view"] and products[0][3] == version,
+              f"{arch}: expected one sorvane {version} entry in the {layout['view']}-bit uninstall list, "
               f"found {products}")
 
         # An installed example, run by name from a command prompt: sorvane is
@@ -295,8 +295,8 @@ class PackageTests:
 
     def check_nothing_left(self, what):
         check(self.files_on_disk() == [], f"{what}: left on disk: {self.files_on_disk()}")
-        for arch, spec in ARCHES.items():
-            check(not self.wine.unix_path(spec["install_dir"]).exists(), f"{what}: {spec['install_dir']} is left")
+        for arch, layout in ARCHES.items():
+            check(not self.wine.unix_path(layout["install_dir"]).exists(), f"{what}: {layout['install_dir']} is left")
         check(self.start_menu_shortcuts() == [], f"{what}: Start-menu shortcut left")
         path = self.wine.environment_value("Path")
         check(path == self.path_before, f"{what}: PATH is {path!r}, was {self.path_before!r}")
