@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "evaluator/evaluator.h"
-#include "evaluator/fuzzing.h"
+#include "runtime/fuzzing.h"
 #include "fuzz/reference/reference_evaluator.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
@@ -20,11 +20,11 @@ namespace {
 
 constexpr std::uint64_t kTurns = 10000;
 
-std::string describe(const evaluator::ObjectRef& value) {
+std::string describe(const runtime::ObjectRef& value) {
   return std::string(value->Type()) + " " + value->String();
 }
 
-std::string engineStore(const evaluator::Environment& env) {
+std::string engineStore(const runtime::Environment& env) {
   std::string out;
   for (const auto& binding : env.GetAll()) out += binding.name + ": " + describe(binding.value) + "\n";
   out += "shown " + std::to_string(env.shownCount()) + ":";
@@ -54,7 +54,7 @@ std::string referenceStore(const reference::Store& store) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   reference::Store store;
   std::size_t begin = 0;
   while (begin <= input.size()) {
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto p = parser::New(l);
     const auto program = p.ParseProgram();
 
-    evaluator::fuzzing::turnsLeft = kTurns;
+    runtime::fuzzing::turnsLeft = kTurns;
     const std::string engine = describe(evaluator::Evaluate(program.get(), *env));
     std::uint64_t turns = kTurns;
     const std::string expected = describe(reference::evaluate(program.get(), store, turns));

@@ -5,16 +5,16 @@
 #include <string>
 
 #include "evaluator/evaluator.h"
-#include "evaluator/fuzzing.h"
+#include "runtime/fuzzing.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  evaluator::fuzzing::turnsLeft = 10000;
+  runtime::fuzzing::turnsLeft = 10000;
   auto l = lexer::New(std::string(reinterpret_cast<const char*>(data), size));
   auto p = parser::New(l);
   const auto program = p.ParseProgram();
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   const auto result = evaluator::Evaluate(program.get(), *env);
   std::string text = std::string(result->Type()) + result->String();
   for (const auto& binding : env->GetAll()) text += binding.name + binding.value->String();

@@ -5,11 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "evaluator/fuzzing.h"
+#include "runtime/fuzzing.h"
 #include "repl/repl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  evaluator::fuzzing::turnsLeft = 10000;
+  runtime::fuzzing::turnsLeft = 10000;
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream out;
   repl::Start(in, out);

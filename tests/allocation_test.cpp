@@ -28,9 +28,9 @@ namespace {
 std::size_t allocationsToRun(const std::string& body, int turns) {
   const std::string source = "s = 0\na = 3\nb = 4\nflag = 1 < 2\nBOUCLE i DE 1 A " + std::to_string(turns) + "\n" + body + "\nFIN";
   const auto program = testing_support::parse(source);
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   const std::size_t before = allocations;
-  const evaluator::ObjectRef result = evaluator::Evaluate(program.get(), *env);
+  const runtime::ObjectRef result = evaluator::Evaluate(program.get(), *env);
   const std::size_t made = allocations - before;
   EXPECT_FALSE(evaluator::isError(result)) << result->String();
   return made;

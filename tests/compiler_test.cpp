@@ -15,7 +15,7 @@ namespace {
 // The opcode names of the code of source, in order.
 std::vector<std::string> opcodesOf(const std::string& source) {
   const auto program = testing_support::parse(source);
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   const compiler::Code code = compiler::compile(program.get(), *env);
   std::vector<std::string> names;
   for (const compiler::Instruction& instruction : code.instructions) names.push_back(compiler::opcodeName(instruction.op));

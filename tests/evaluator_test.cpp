@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
-#include "evaluator/interruption.h"
+#include "runtime/interruption.h"
 #include "tree_shape.h"
 
 namespace {
 
-using evaluator::ObjectRef;
+using runtime::ObjectRef;
 
 std::string describe(const ObjectRef& value) {
   return std::string(value->Type()) + " " + value->String();
 }
 
-std::string bindingsOf(const evaluator::Environment& env) {
+std::string bindingsOf(const runtime::Environment& env) {
   std::string out;
   for (const auto& binding : env.GetAll()) {
     if (!out.empty()) out += ", ";
@@ -29,7 +29,7 @@ std::string bindingsOf(const evaluator::Environment& env) {
   return out;
 }
 
-ObjectRef run(const std::string& source, evaluator::Environment& env) {
+ObjectRef run(const std::string& source, runtime::Environment& env) {
   const auto program = testing_support::parse(source);
   return evaluator::Evaluate(program.get(), env);
 }
@@ -47,7 +47,7 @@ class EvaluatorCases : public ::testing::TestWithParam<EvalCase> {};
 
 TEST_P(EvaluatorCases, GivesResultAndBindings) {
   const auto& c = GetParam();
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   run(c.setup, *env);
   EXPECT_EQ(describe(run(c.source, *env)), c.result) << "source: " << c.source;
   EXPECT_EQ(bindingsOf(*env), c.bindingsAfter) << "source: " << c.source;
@@ -175,16 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"", "BOUCLE i DE 0 - 2 A 0 - 1 x = i FIN", "INTEGER -1", "i=-1, x=-1"}));
 
 TEST(Evaluator, AbsentNodeIsTheSharedNull) {
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   const ObjectRef a = evaluator::Evaluate(nullptr, *env);
   const ObjectRef b = run("", *env);
   EXPECT_EQ(a->Type(), "NULL");
   EXPECT_EQ(a.get(), b.get());
-  EXPECT_EQ(a.get(), &evaluator::Null::Instance());
+  EXPECT_EQ(a.get(), &runtime::Null::Instance());
 }
 
 TEST(Evaluator, TheFirstErrorIsPassedOnAsTheSameValue) {
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   const ObjectRef first = run("x = y", *env);
   ASSERT_TRUE(evaluator::isError(first));
   // Reading the variable gives back the very value it was bound to.
@@ -197,7 +197,7 @@ TEST(Evaluator, TheFirstErrorIsPassedOnAsTheSameValue) {
 // A value has no identity the language can see: y = x binds an equal value,
 // whether or not it is the same object.
 TEST(Evaluator, AssignmentBindsAnEqualValue) {
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   run("x = 5\ny = x\nb = 1 < 2\nc = b\nn =\nm = n", *env);
   for (const auto& [from, to] : {std::pair{"x", "y"}, std::pair{"b", "c"}, std::pair{"n", "m"}}) {
     EXPECT_EQ(describe(env->Get(from).first), describe(env->Get(to).first)) << from << " " << to;
@@ -209,26 +209,44 @@ TEST(Evaluator, AssignmentBindsAnEqualValue) {
 TEST(Evaluator, SameTreeInTwoStoresKeepsThemApart) {
   // A name remembered for one store must not leak into another.
   const auto program = testing_support::parse("x = x + 1");
-  auto first = evaluator::NewEnvironment();
-  first->Set("x", evaluator::makeInteger(10));
-  auto second = evaluator::NewEnvironment();
-  second->Set("x", evaluator::makeInteger(100));
+  auto first = runtime::NewEnvironment();
+  first->Set("x", runtime::makeInteger(10));
+  auto second = runtime::NewEnvironment();
+  second->Set("x", runtime::makeInteger(100));
   EXPECT_EQ(evaluator::Evaluate(program.get(), *first)->String(), "11");
   EXPECT_EQ(evaluator::Evaluate(program.get(), *second)->String(), "101");
   EXPECT_EQ(evaluator::Evaluate(program.get(), *first)->String(), "12");
   first.reset();
-  auto third = evaluator::NewEnvironment();
+  auto third = runtime::NewEnvironment();
   EXPECT_EQ(evaluator::Evaluate(program.get(), *third)->String(),
             "ERROR: identifier not found: x");
 }
 
 TEST(Evaluator, OperatorTextsOutsideTheLanguageAreUnknown) {
-  auto env = evaluator::NewEnvironment();
-  const auto one = evaluator::makeInteger(1);
-  EXPECT_EQ(evaluator::evalInfixExpression("%", one, one)->String(), "ERROR: unknown operator: %");
-  EXPECT_EQ(evaluator::evalInfixExpression("egal", one, one)->String(), "ERROR: unknown operator: egal");
-  EXPECT_EQ(evaluator::evalInfixExpression("%", evaluator::makeBoolean(true), one)->String(),
-            "ERROR: unknown operator: BOOLEAN % INTEGER");
+  // Only a tree built by hand can hold such a text: the parser never makes one.
+  using token::Token;
+  using token::TokenType;
+  ast::Arena arena;
+  auto number = [&](std::string_view digits, std::int64_t v) {
+    return arena.make<ast::IntegerLiteral>(Token{TokenType::Int, digits}, v);
+  };
+  auto comparison = arena.make<ast::InfixExpression>(Token{TokenType::Lt, "<"}, number("1", 1), "<", number("2", 2));
+  const struct {
+    const ast::Expression* left;
+    std::string_view text;
+    std::string expected;
+  } cases[] = {
+      {number("1", 1), "%", "ERROR ERROR: unknown operator: %"},
+      {number("1", 1), "egal", "ERROR ERROR: unknown operator: egal"},
+      {comparison, "%", "ERROR ERROR: unknown operator: BOOLEAN % INTEGER"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    ast::InfixExpression infix(Token{TokenType::Illegal, c.text}, const_cast<ast::Expression*>(c.left), c.text,
+                               number("1", 1));
+    auto env = runtime::NewEnvironment();
+    EXPECT_EQ(describe(evaluator::Evaluate(&infix, *env)), c.expected);
+  }
 }
 
 TEST(Evaluator, WhileLoopRunsWhileItsConditionHolds) {
@@ -246,19 +264,19 @@ TEST(Evaluator, WhileLoopRunsWhileItsConditionHolds) {
   ast::WhileLoop loop(Token{TokenType::Tantque, "TANTQUE"},
                       arena.make<ast::InfixExpression>(Token{TokenType::Lt, "<"}, ident("n"), "<", number("5", 5)),
                       body);
-  auto env = evaluator::NewEnvironment();
-  env->Set("n", evaluator::makeInteger(0));
+  auto env = runtime::NewEnvironment();
+  env->Set("n", runtime::makeInteger(0));
   EXPECT_EQ(describe(evaluator::Evaluate(&loop, *env)), "INTEGER 5");
   EXPECT_EQ(describe(evaluator::Evaluate(&loop, *env)), "NULL null");  // false at the first test
-  auto unbound = evaluator::NewEnvironment();
+  auto unbound = runtime::NewEnvironment();
   EXPECT_EQ(describe(evaluator::Evaluate(&loop, *unbound)), "ERROR ERROR: identifier not found: n");
 }
 
 // Ctrl+C raises the flag; evaluation stops at its next loop turn.
 class Interruption : public ::testing::Test {
  protected:
-  void SetUp() override { evaluator::RequestInterruption(); }
-  void TearDown() override { evaluator::ClearInterruption(); }
+  void SetUp() override { runtime::RequestInterruption(); }
+  void TearDown() override { runtime::ClearInterruption(); }
 };
 
 TEST_F(Interruption, StopsAtTheNextTurnAndBindsNothingMore) {
@@ -274,38 +292,38 @@ TEST_F(Interruption, StopsAtTheNextTurnAndBindsNothingMore) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
-    auto env = evaluator::NewEnvironment();
+    auto env = runtime::NewEnvironment();
     const ObjectRef result = run(c.source, *env);
     EXPECT_EQ(describe(result), "ERROR ERROR: exécution interrompue");
-    EXPECT_TRUE(evaluator::isInterruption(*result));
+    EXPECT_TRUE(runtime::isInterruption(*result));
     EXPECT_EQ(bindingsOf(*env), c.bindingsAfter);
     // Lowering the flag is for whoever shows the outcome.
-    EXPECT_TRUE(evaluator::InterruptionRequested());
+    EXPECT_TRUE(runtime::InterruptionRequested());
   }
 }
 
 TEST_F(Interruption, LeavesCodeWithoutLoopsAlone) {
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   EXPECT_EQ(describe(run("x = 6 * 7", *env)), "INTEGER 42");
-  EXPECT_FALSE(evaluator::isInterruption(*run("1 / 0", *env)));
+  EXPECT_FALSE(runtime::isInterruption(*run("1 / 0", *env)));
 }
 
 TEST(Values, DisplayTexts) {
-  EXPECT_EQ(evaluator::makeInteger(0)->String(), "0");
-  EXPECT_EQ(evaluator::makeInteger(INT64_MIN)->String(), "-9223372036854775808");
-  EXPECT_EQ(evaluator::makeInteger(INT64_MAX)->String(), "9223372036854775807");
-  EXPECT_EQ(evaluator::makeBoolean(true)->String(), "vrai");
-  EXPECT_EQ(evaluator::makeBoolean(false)->String(), "faux");
-  EXPECT_EQ(evaluator::nullValue()->String(), "null");
-  EXPECT_EQ(evaluator::makeError("division by zero")->String(), "ERROR: division by zero");
-  EXPECT_EQ(evaluator::makeError("")->String(), "ERROR: ");
-  EXPECT_EQ(evaluator::makeError("x")->Type(), "ERROR");
+  EXPECT_EQ(runtime::makeInteger(0)->String(), "0");
+  EXPECT_EQ(runtime::makeInteger(INT64_MIN)->String(), "-9223372036854775808");
+  EXPECT_EQ(runtime::makeInteger(INT64_MAX)->String(), "9223372036854775807");
+  EXPECT_EQ(runtime::makeBoolean(true)->String(), "vrai");
+  EXPECT_EQ(runtime::makeBoolean(false)->String(), "faux");
+  EXPECT_EQ(runtime::nullValue()->String(), "null");
+  EXPECT_EQ(runtime::makeError("division by zero")->String(), "ERROR: division by zero");
+  EXPECT_EQ(runtime::makeError("")->String(), "ERROR: ");
+  EXPECT_EQ(runtime::makeError("x")->Type(), "ERROR");
 }
 
 // The summary's count and first bindings follow every change of kind, a
 // binding that stops or starts holding an error included.
 TEST(Store, KeepsTheBindingsThatAreNotErrorsInOrder) {
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   const auto shown = [&] {
     std::string out = std::to_string(env->shownCount()) + ":";
     for (const auto& binding : env->firstShown(3)) out += " " + binding.name + "=" + binding.value->String();
@@ -320,14 +338,14 @@ TEST(Store, KeepsTheBindingsThatAreNotErrorsInOrder) {
   EXPECT_EQ(shown(), "3: c=2 d=3 e=4");
   run("b = 1 < 2", *env);
   EXPECT_EQ(shown(), "4: b=vrai c=2 d=3");
-  env->Set("c", evaluator::makeError("x"));
+  env->Set("c", runtime::makeError("x"));
   EXPECT_EQ(shown(), "3: b=vrai d=3 e=4");
   EXPECT_EQ(bindingsOf(*env), "a=ERROR: identifier not found: q, b=vrai, c=ERROR: x, d=3, e=4");
 }
 
 TEST(Store, NamesOnlyReadLeaveNothingBehind) {
-  auto env = evaluator::NewEnvironment();
-  const evaluator::Store& all = env->GetAll();
+  auto env = runtime::NewEnvironment();
+  const runtime::Store& all = env->GetAll();
   run("x = 1", *env);
   const std::size_t slots = env->slotCount();
   for (int i = 0; i < 100; ++i) {
@@ -343,11 +361,11 @@ TEST(Store, NamesOnlyReadLeaveNothingBehind) {
 }
 
 TEST(Store, RebindingKeepsOneEntryInItsFirstPlace) {
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   EXPECT_TRUE(env->GetAll().empty());
-  env->Set("a", evaluator::makeInteger(1));
-  env->Set("b", evaluator::makeInteger(2));
-  env->Set("a", evaluator::makeBoolean(false));
+  env->Set("a", runtime::makeInteger(1));
+  env->Set("b", runtime::makeInteger(2));
+  env->Set("a", runtime::makeBoolean(false));
   EXPECT_EQ(env->GetAll().size(), 2u);
   EXPECT_EQ(bindingsOf(*env), "a=faux, b=2");
 }
@@ -355,7 +373,7 @@ TEST(Store, RebindingKeepsOneEntryInItsFirstPlace) {
 TEST(DeepTrees, MillionTermChainEvaluates) {
   std::string source = "1";
   for (int i = 1; i < 1000000; ++i) source += " + 1";
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   EXPECT_EQ(describe(run(source, *env)), "INTEGER 1000000");
   EXPECT_EQ(describe(run("x = " + source + " EGAL 1000000", *env)), "BOOLEAN vrai");
 }
@@ -374,7 +392,7 @@ TEST(DeepTrees, NestingAtTheLimitEvaluates) {
   for (int i = 0; i < limit; ++i) groups += "1 EGAL 1 < 1 + 1 * (";
   groups += "1";
   for (int i = 0; i < limit; ++i) groups += ")";
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   EXPECT_EQ(describe(run(conditionals, *env)), "INTEGER 7");
   EXPECT_EQ(describe(run(loops, *env)), "ERROR ERROR: unknown operator: BOOLEAN EGAL INTEGER");
   EXPECT_EQ(bindingsOf(*env), "i=1, x=ERROR: unknown operator: BOOLEAN EGAL INTEGER");

@@ -9,19 +9,19 @@
 #include <utility>
 #include <vector>
 
-#include "evaluator/environment.h"
-#include "evaluator/interruption.h"
-#include "evaluator/object.h"
+#include "runtime/environment.h"
+#include "runtime/interruption.h"
+#include "runtime/object.h"
 #include "repl/repl.h"
 #include "repl/text.h"
 #include "repl/variables.h"
 
 namespace {
 
-using evaluator::makeBoolean;
-using evaluator::makeError;
-using evaluator::makeInteger;
-using evaluator::nullValue;
+using runtime::makeBoolean;
+using runtime::makeError;
+using runtime::makeInteger;
+using runtime::nullValue;
 
 // The flag is the regional indicator pair U+1F1EB U+1F1F7.
 const std::string kPrompt = "\U0001F1EB\U0001F1F7 >> ";
@@ -181,13 +181,13 @@ TEST(TrimSpace, RemovesUnicodeWhiteSpaceFromBothEnds) {
 
 // --- variable displays -----------------------------------------------------
 
-std::string summaryOf(const evaluator::Environment& env) {
+std::string summaryOf(const runtime::Environment& env) {
   std::ostringstream out;
   repl::showEnvironmentChanges(out, env);
   return out.str();
 }
 
-std::string tableOf(const evaluator::Environment& env) {
+std::string tableOf(const runtime::Environment& env) {
   std::ostringstream out;
   repl::showVariables(out, env);
   return out.str();
@@ -207,14 +207,14 @@ TEST(Summary, ListsUpToThreeItemsThenCountsTheRest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
-    auto env = evaluator::NewEnvironment();
+    auto env = runtime::NewEnvironment();
     for (int i = 0; i < c.count; ++i) env->Set(names[i], makeInteger(i + 1));
     EXPECT_EQ(summaryOf(*env), c.summary);
   }
 }
 
 TEST(Summary, SkipsErrorBindingsWhenChoosingAndCounting) {
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   env->Set("e", makeError("boom"));
   EXPECT_EQ(summaryOf(*env), "");
   env->Set("a", makeInteger(1));
@@ -233,17 +233,17 @@ const std::string kVariablesTop =
 const std::string kVariablesBottom = "└─────────────────┴─────────────────┴─────────────────┘\n";
 
 TEST(VariablesTable, EmptyStoreHasItsOwnText) {
-  EXPECT_EQ(tableOf(*evaluator::NewEnvironment()), "📭 Aucune variable définie\n");
+  EXPECT_EQ(tableOf(*runtime::NewEnvironment()), "📭 Aucune variable définie\n");
 }
 
 TEST(VariablesTable, StoreOfErrorsOnlyShowsAnEmptyFrame) {
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   env->Set("e", makeError("boom"));
   EXPECT_EQ(tableOf(*env), kVariablesTop + kVariablesBottom);
 }
 
 TEST(VariablesTable, PadsByCodePointsAndWidensForLongCells) {
-  auto env = evaluator::NewEnvironment();
+  auto env = runtime::NewEnvironment();
   env->Set("x", makeInteger(5));
   env->Set("erreur", makeError("boom"));
   env->Set("b", makeBoolean(true));
@@ -423,7 +423,7 @@ class ScriptedInput final : public repl::ByteSource {
     if (at == script.size()) return kEnd;
     const int c = script[at++];
     // A real console raises the flag along with the interrupted read.
-    if (c == kInterrupted) evaluator::RequestInterruption();
+    if (c == kInterrupted) runtime::RequestInterruption();
     return c;
   }
   void discard() override { ++discards; }
@@ -451,7 +451,7 @@ TEST(Session, CtrlCAtThePromptDropsTheTypedTextAndGoesOn) {
                                      "\n🚪 Tapez 'SORTIR' pour quitter\n" + kPrompt + "📊 x = 1\n💾 Variables: x=1\n" +
                                      kPrompt);
   EXPECT_EQ(input.discards, 1);
-  EXPECT_FALSE(evaluator::InterruptionRequested());
+  EXPECT_FALSE(runtime::InterruptionRequested());
 }
 
 TEST(Session, CtrlCDuringALineStopsItAndKeepsTheStore) {
@@ -461,7 +461,7 @@ TEST(Session, CtrlCDuringALineStopsItAndKeepsTheStore) {
     std::size_t at = 0;
     int next() override {
       if (at == text.size()) return kEnd;
-      if (text.compare(at, 4, "z = ") == 0) evaluator::RequestInterruption();
+      if (text.compare(at, 4, "z = ") == 0) runtime::RequestInterruption();
       return static_cast<unsigned char>(text[at++]);
     }
   } input;
@@ -472,7 +472,7 @@ TEST(Session, CtrlCDuringALineStopsItAndKeepsTheStore) {
             kPrompt + "📊 x = 1 = 1\n💾 Variables: x=1\n" + kPrompt +
                 "❌ Erreur: exécution interrompue\n💾 Variables: x=1\n" + kPrompt +
                 "❌ Erreur: identifier not found: z\n💾 Variables: x=1\n" + kPrompt);
-  EXPECT_FALSE(evaluator::InterruptionRequested());
+  EXPECT_FALSE(runtime::InterruptionRequested());
 }
 
 TEST(LineReader, InterruptionInsideAnOverLongLineIsStillAnInterruption) {
@@ -483,7 +483,7 @@ TEST(LineReader, InterruptionInsideAnOverLongLineIsStillAnInterruption) {
   std::string line;
   EXPECT_EQ(reader.next(line), Status::Interrupted);
   EXPECT_EQ(line, "");
-  evaluator::ClearInterruption();
+  runtime::ClearInterruption();
 }
 
 // A source of input that records, at each read, what the output had flushed.

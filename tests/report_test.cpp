@@ -208,8 +208,8 @@ std::string reportFor(const std::string& source, nanoseconds elapsed) {
   lexer::Lexer l = lexer::New(source);
   parser::Parser p = parser::New(l);
   const auto program = p.ParseProgram();
-  const auto env = evaluator::NewEnvironment();
-  const evaluator::ObjectRef result = evaluator::Evaluate(program.get(), *env);
+  const auto env = runtime::NewEnvironment();
+  const runtime::ObjectRef result = evaluator::Evaluate(program.get(), *env);
   std::ostringstream out;
   sorvane::printResults(out, *result, *env, elapsed);
   return out.str();

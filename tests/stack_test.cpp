@@ -19,7 +19,7 @@
 #include <pthread.h>
 #endif
 
-#include "evaluator/environment.h"
+#include "runtime/environment.h"
 #include "evaluator/evaluator.h"
 #include "parser/parser.h"
 #include "repl/repl.h"
@@ -102,8 +102,8 @@ TEST(StackBudget, FileRunAtTheNestingLimitFits) {
     bool finished = false;
     runOnStack(kBudget, [&] {
       const auto program = testing_support::parse(nested.source);
-      const auto env = evaluator::NewEnvironment();
-      const evaluator::ObjectRef result = evaluator::Evaluate(program.get(), *env);
+      const auto env = runtime::NewEnvironment();
+      const runtime::ObjectRef result = evaluator::Evaluate(program.get(), *env);
       std::ostringstream out;
       sorvane::printResults(out, *result, *env, std::chrono::nanoseconds(1));
       report = out.str();

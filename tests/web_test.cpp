@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "evaluator/interruption.h"
+#include "runtime/interruption.h"
 #include "repl/line_reader.h"
 #include "repl/session.h"
 #include "web/page_session.h"
@@ -96,7 +96,7 @@ TEST(PageSession, AStoppedLineStopsAtItsFirstLoopTurnAndKeepsTheStore) {
   EXPECT_EQ(stopped.output.rfind("❌ Erreur: exécution interrompue\n💾 Variables: x=1, y=2", 0), 0) << stopped.output;
   EXPECT_FALSE(stopped.ended);
   // The stop was for that line only.
-  EXPECT_FALSE(evaluator::InterruptionRequested());
+  EXPECT_FALSE(runtime::InterruptionRequested());
   EXPECT_EQ(session.Line("BOUCLE i DE 1 A 3 x = x + i FIN").output.find("interrompue"), std::string::npos);
   EXPECT_EQ(session.Line("x").output.rfind("📊 x = 7\n", 0), 0);
 }
@@ -105,7 +105,7 @@ TEST(PageSession, AStoppedLineWithoutALoopRunsWholeAndLeavesNoStopBehind) {
   web::PageSession session;
   session.Open();
   EXPECT_EQ(session.StoppedLine("z = 5").output, "📊 z = 5 = 5\n💾 Variables: z=5\n" + kPrompt);
-  EXPECT_FALSE(evaluator::InterruptionRequested());
+  EXPECT_FALSE(runtime::InterruptionRequested());
   const std::string loop = session.Line("BOUCLE i DE 1 A 4 z = z + 1 FIN z").output;
   EXPECT_NE(loop.find(" } FINz = 9\n💾 Variables: z=9, i=4\n"), std::string::npos) << loop;
 }
@@ -161,7 +161,7 @@ TEST(ProgramRun, AStoppedRunReportsTheInterruptionAndTheVariablesSoFar) {
   EXPECT_EQ(outcome.status, 130);
   EXPECT_NE(outcome.report.find("❌ ERREUR D'EXÉCUTION:\n   exécution interrompue\n"), std::string::npos);
   EXPECT_NE(outcome.report.find("│ x                       │ 4 "), std::string::npos) << outcome.report;
-  EXPECT_FALSE(evaluator::InterruptionRequested());
+  EXPECT_FALSE(runtime::InterruptionRequested());
   EXPECT_EQ(web::RunProgram("encore.sorvane", "x = 0\n" + std::string("BOUCLE i DE 1 A 3 x = x + i FIN\nx\n"), false).status,
             0);
 }

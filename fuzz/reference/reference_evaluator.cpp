@@ -4,8 +4,8 @@
 
 namespace reference {
 
-using evaluator::ObjectRef;
-using namespace evaluator;
+using runtime::ObjectRef;
+using namespace runtime;
 
 const ObjectRef* Store::get(const std::string& name) const {
   const auto found = index.find(name);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ast/ast.h"
-#include "evaluator/object.h"
+#include "runtime/object.h"
 
 namespace reference {
 
@@ -20,17 +20,17 @@ namespace reference {
 // first-binding order, replaced in place.
 class Store {
  public:
-  const evaluator::ObjectRef* get(const std::string& name) const;
-  void set(const std::string& name, evaluator::ObjectRef value);
-  const std::vector<std::pair<std::string, evaluator::ObjectRef>>& bindings() const { return entries; }
+  const runtime::ObjectRef* get(const std::string& name) const;
+  void set(const std::string& name, runtime::ObjectRef value);
+  const std::vector<std::pair<std::string, runtime::ObjectRef>>& bindings() const { return entries; }
 
  private:
-  std::vector<std::pair<std::string, evaluator::ObjectRef>> entries;
+  std::vector<std::pair<std::string, runtime::ObjectRef>> entries;
   std::unordered_map<std::string, std::size_t> index;
 };
 
 // Loops take turns from turnsLeft; when it is spent the turn fails with the
 // message the fuzzing build of the engine uses.
-evaluator::ObjectRef evaluate(const ast::Node* node, Store& store, std::uint64_t& turnsLeft);
+runtime::ObjectRef evaluate(const ast::Node* node, Store& store, std::uint64_t& turnsLeft);
 
 }  // namespace reference

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "compiler/opcodes.h"
-#include "evaluator/environment.h"
-#include "evaluator/value.h"
+#include "runtime/environment.h"
+#include "runtime/value.h"
 
 namespace compiler {
 
@@ -53,13 +53,13 @@ struct Code {
   std::vector<Instruction> instructions;
   std::vector<std::uint32_t> handlerOf;  // by instruction
   std::vector<Handler> handlers;         // handler 0 returns
-  std::vector<evaluator::Value> constants;  // r[0], r[1], ...
+  std::vector<runtime::Value> constants;  // r[0], r[1], ...
   std::int32_t temporaries = 0;             // r[-1] down to r[-temporaries]
   // Operator texts outside the language, by the place of their Unknown.
   std::unordered_map<std::uint32_t, std::string> unknownOperators;
   // The store whose slots the code names, and the slots it made there.
   std::uint64_t storeId = 0;
-  std::vector<evaluator::SlotIndex> newSlots;
+  std::vector<runtime::SlotIndex> newSlots;
 };
 
 // The written form of an operator, by the spelling of an instruction; the

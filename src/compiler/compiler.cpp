@@ -10,9 +10,9 @@
 namespace compiler {
 
 using ast::NodeKind;
-using evaluator::SlotIndex;
-using evaluator::Value;
-using evaluator::ValueKind;
+using runtime::SlotIndex;
+using runtime::Value;
+using runtime::ValueKind;
 
 namespace {
 
@@ -58,7 +58,7 @@ bool isComparison(Operation op) {
 
 class ProgramCompiler::Builder {
  public:
-  explicit Builder(evaluator::Environment& env) : env(env) { reset(); }
+  explicit Builder(runtime::Environment& env) : env(env) { reset(); }
 
   void reset() {
     code = Code();
@@ -206,7 +206,7 @@ class ProgramCompiler::Builder {
   [[gnu::noinline]] Place compileWhile(const ast::WhileLoop& node, Target target);
   [[gnu::noinline]] Place compileAssignment(const ast::AssignmentStatement& node);
 
-  evaluator::Environment& env;
+  runtime::Environment& env;
   std::unordered_map<std::int64_t, Register> constantRegisters;
   Register nextTemporary = -1;
   std::uint32_t handler = 0;
@@ -517,7 +517,7 @@ Place Builder::compileStatements(const ast::List<ast::Statement>& statements, Ta
   return place;
 }
 
-Code compile(const ast::Node* node, evaluator::Environment& env) {
+Code compile(const ast::Node* node, runtime::Environment& env) {
   ProgramCompiler::Builder builder(env);
   builder.loops.scan(node);
   Place place = nullPlace();
@@ -547,7 +547,7 @@ Code compile(const ast::Node* node, evaluator::Environment& env) {
   return std::move(builder.code);
 }
 
-ProgramCompiler::ProgramCompiler(evaluator::Environment& env) : builder(std::make_unique<Builder>(env)) {}
+ProgramCompiler::ProgramCompiler(runtime::Environment& env) : builder(std::make_unique<Builder>(env)) {}
 ProgramCompiler::~ProgramCompiler() = default;
 
 void ProgramCompiler::add(const ast::Statement& statement, bool last, bool mayHoldLoop) {

@@ -10,18 +10,18 @@
 
 #include "ast/ast.h"
 #include "compiler/code.h"
-#include "evaluator/environment.h"
+#include "runtime/environment.h"
 
 namespace compiler {
 
 // The code of one node of any kind, for Evaluate: its value is the node's.
-Code compile(const ast::Node* node, evaluator::Environment& env);
+Code compile(const ast::Node* node, runtime::Environment& env);
 
 // The code of a program given a statement at a time, so that each statement's
 // tree can be dropped as soon as it is compiled.
 class ProgramCompiler {
  public:
-  explicit ProgramCompiler(evaluator::Environment& env);
+  explicit ProgramCompiler(runtime::Environment& env);
   ~ProgramCompiler();
   ProgramCompiler(const ProgramCompiler&) = delete;
   ProgramCompiler& operator=(const ProgramCompiler&) = delete;

@@ -4,7 +4,7 @@
 
 #include "ast/ast.h"
 #include "evaluator/evaluator.h"
-#include "evaluator/interruption.h"
+#include "runtime/interruption.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
 #include "repl/text.h"
@@ -93,7 +93,7 @@ void printWelcomeBanner(std::ostream& out) { write(out, kWelcomeBanner); }
 void printHelp(std::ostream& out) { write(out, kHelp); }
 void printGoodbye(std::ostream& out) { write(out, kGoodbye); }
 
-Session::Session(std::ostream& out) : out(out), env(evaluator::NewEnvironment()) {}
+Session::Session(std::ostream& out) : out(out), env(runtime::NewEnvironment()) {}
 
 void Session::Open() { printWelcomeBanner(out); }
 
@@ -105,7 +105,7 @@ void Session::RefuseLongLine() {
 }
 
 void Session::InterruptAtPrompt() {
-  evaluator::ClearInterruption();
+  runtime::ClearInterruption();
   write(out, "\n🚪 Tapez 'SORTIR' pour quitter\n");
 }
 
@@ -119,7 +119,7 @@ bool Session::HandleLine(std::string_view line) {
       printGoodbye(out);
       return false;
     case Command::Clear:
-      env = evaluator::NewEnvironment();
+      env = runtime::NewEnvironment();
       write(out, "✨ Environnement effacé\n\n");
       return true;
     case Command::Variables:
@@ -141,9 +141,9 @@ void Session::evaluateLine(std::string_view source) {
     write(out, "❌ Expression invalide\n\n");
     return;
   }
-  const evaluator::ObjectRef result = evaluator::Evaluate(program.get(), *env);
+  const runtime::ObjectRef result = evaluator::Evaluate(program.get(), *env);
   // The stop has been honoured; the next line runs in full.
-  if (evaluator::isInterruption(*result)) evaluator::ClearInterruption();
+  if (runtime::isInterruption(*result)) runtime::ClearInterruption();
   const std::string_view type = result->Type();
   if (type == "ERROR") {
     std::string message = result->String();

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "evaluator/environment.h"
+#include "runtime/environment.h"
 
 namespace repl {
 
@@ -30,13 +30,13 @@ class Session {
   // The user pressed Ctrl+C while a line was awaited.
   void InterruptAtPrompt();
 
-  const evaluator::Environment& environment() const { return *env; }
+  const runtime::Environment& environment() const { return *env; }
 
  private:
   void evaluateLine(std::string_view source);
 
   std::ostream& out;
-  std::unique_ptr<evaluator::Environment> env;
+  std::unique_ptr<runtime::Environment> env;
 };
 
 }  // namespace repl

@@ -9,12 +9,12 @@ namespace repl {
 
 namespace {
 
-bool holdsError(const evaluator::Binding& binding) { return binding.value->Type() == "ERROR"; }
+bool holdsError(const runtime::Binding& binding) { return binding.value->Type() == "ERROR"; }
 
 }  // namespace
 
-void showVariables(std::ostream& out, const evaluator::Environment& env) {
-  const evaluator::Store& store = env.GetAll();
+void showVariables(std::ostream& out, const runtime::Environment& env) {
+  const runtime::Store& store = env.GetAll();
   // Error bindings still count here: a store holding only errors shows an
   // empty table rather than claiming there is nothing.
   if (store.empty()) {
@@ -26,7 +26,7 @@ void showVariables(std::ostream& out, const evaluator::Environment& env) {
       "┌─────────────────┬─────────────────┬─────────────────┐\n"
       "│ Nom             │ Valeur          │ Type            │\n"
       "├─────────────────┼─────────────────┼─────────────────┤\n";
-  for (const evaluator::Binding& b : store) {
+  for (const runtime::Binding& b : store) {
     if (holdsError(b)) continue;
     text += "│ " + padRight(b.name, 15) + " │ " + padRight(b.value->String(), 15) + " │ " +
             padRight(getTypeName(b.value->Type()), 15) + " │\n";
@@ -37,12 +37,12 @@ void showVariables(std::ostream& out, const evaluator::Environment& env) {
 
 // The store keeps the count and the first bindings that are not errors up to
 // date as it changes, so this costs the same however many variables there are.
-void showEnvironmentChanges(std::ostream& out, const evaluator::Environment& env) {
+void showEnvironmentChanges(std::ostream& out, const runtime::Environment& env) {
   constexpr std::size_t kShown = 3;
   const std::size_t count = env.shownCount();
   if (count == 0) return;
   std::string items;
-  for (const evaluator::Binding& b : env.firstShown(kShown)) {
+  for (const runtime::Binding& b : env.firstShown(kShown)) {
     if (!items.empty()) items += ", ";
     items += b.name + "=" + b.value->String();
   }

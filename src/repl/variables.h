@@ -5,14 +5,14 @@
 
 #include <ostream>
 
-#include "evaluator/environment.h"
+#include "runtime/environment.h"
 
 namespace repl {
 
 // The variables table, or the empty-store text.
-void showVariables(std::ostream& out, const evaluator::Environment& env);
+void showVariables(std::ostream& out, const runtime::Environment& env);
 
 // The summary line, without its line feed, or nothing.
-void showEnvironmentChanges(std::ostream& out, const evaluator::Environment& env);
+void showEnvironmentChanges(std::ostream& out, const runtime::Environment& env);
 
 }  // namespace repl

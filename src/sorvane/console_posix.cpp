@@ -12,13 +12,13 @@
 #include <sys/select.h>
 #include <unistd.h>
 
-#include "evaluator/interruption.h"
+#include "runtime/interruption.h"
 
 namespace sorvane::console {
 
 namespace {
 
-extern "C" void onInterrupt(int) { evaluator::RequestInterruption(); }
+extern "C" void onInterrupt(int) { runtime::RequestInterruption(); }
 
 class StandardInput final : public repl::ByteSource {
  public:
@@ -58,7 +58,7 @@ class StandardInput final : public repl::ByteSource {
     sigset_t whileWaiting = previous;
     sigdelset(&whileWaiting, SIGINT);
     bool ready = false;
-    while (!evaluator::InterruptionRequested()) {
+    while (!runtime::InterruptionRequested()) {
       fd_set readable;
       FD_ZERO(&readable);
       FD_SET(STDIN_FILENO, &readable);

@@ -24,7 +24,7 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include "evaluator/interruption.h"
+#include "runtime/interruption.h"
 #include "sorvane/utf16.h"
 
 namespace sorvane::console {
@@ -99,7 +99,7 @@ DWORD WINAPI finishInterruptedReads(void* console) {
   int waitedTicks = 0;
   for (;;) {
     Sleep(20);
-    if (!awaitingLine.load() || !evaluator::InterruptionRequested()) {
+    if (!awaitingLine.load() || !runtime::InterruptionRequested()) {
       waitedTicks = 0;
       continue;
     }
@@ -146,7 +146,7 @@ class ConsoleInput final : public repl::ByteSource {
     bytes.clear();
     at = 0;
     if (ended) return false;
-    if (evaluator::InterruptionRequested()) return stop(kInterrupted);
+    if (runtime::InterruptionRequested()) return stop(kInterrupted);
     wchar_t chunk[4096];
     DWORD got = 0;
     awaitingLine = true;
@@ -155,7 +155,7 @@ class ConsoleInput final : public repl::ByteSource {
     // Whatever came with a Ctrl+C is dropped. An empty read is how Windows
     // reports one, before its handler has run on a thread of its own: give
     // that a moment to raise the flag.
-    if (evaluator::InterruptionRequested() || ((!read || got == 0) && interruptedSoon())) return stop(kInterrupted);
+    if (runtime::InterruptionRequested() || ((!read || got == 0) && interruptedSoon())) return stop(kInterrupted);
     if (!read || got == 0) {
       ended = true;
       return stop(kEnd);
@@ -182,8 +182,8 @@ class ConsoleInput final : public repl::ByteSource {
   }
 
   static bool interruptedSoon() {
-    for (int i = 0; i < 50 && !evaluator::InterruptionRequested(); ++i) Sleep(2);
-    return evaluator::InterruptionRequested();
+    for (int i = 0; i < 50 && !runtime::InterruptionRequested(); ++i) Sleep(2);
+    return runtime::InterruptionRequested();
   }
 
   HANDLE console;
@@ -197,7 +197,7 @@ class ConsoleInput final : public repl::ByteSource {
 
 BOOL WINAPI onControl(DWORD event) {
   if (event != CTRL_C_EVENT) return FALSE;  // Ctrl+Break, closing: the default, which ends the program
-  evaluator::RequestInterruption();
+  runtime::RequestInterruption();
   return TRUE;
 }
 
@@ -233,7 +233,7 @@ bool ownsItsWindow() {
 void waitForEnter() {
   std::cout << "\nAppuyez sur Entrée pour fermer cette fenêtre...\n" << std::flush;
   // A Ctrl+C that stopped the run must not also end this wait.
-  evaluator::ClearInterruption();
+  runtime::ClearInterruption();
   const std::unique_ptr<repl::ByteSource> input = standardInput();
   for (int c = input->next(); c >= 0 && c != '\n'; c = input->next()) {
   }

@@ -6,10 +6,10 @@
 
 #include "ast/arena.h"
 #include "compiler/compiler.h"
-#include "evaluator/environment.h"
+#include "runtime/environment.h"
 #include "evaluator/evaluator.h"
-#include "evaluator/interruption.h"
-#include "evaluator/machine.h"
+#include "runtime/interruption.h"
+#include "machine/machine.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
 #include "sorvane/report.h"
@@ -31,13 +31,13 @@ constexpr std::size_t kPieceInstructions = 1 << 14;
 int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now) {
   lexer::Lexer l = lexer::New(std::move(source));
   parser::Parser p = parser::New(l);
-  const std::unique_ptr<evaluator::Environment> env = evaluator::NewEnvironment();
+  const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
 
   printExecutionHeader(out, path, now());
   compiler::ProgramCompiler compiler(*env);
-  evaluator::Machine machine(*env);
+  machine::Machine machine(*env);
   ast::Arena arena;
-  evaluator::ObjectRef result = evaluator::nullValue();
+  runtime::ObjectRef result = runtime::nullValue();
   std::chrono::nanoseconds elapsed{0};
   while (!p.AtEnd()) {
     do {
@@ -55,7 +55,7 @@ int executeSource(std::ostream& out, std::string_view path, std::string source, 
 
   printResults(out, *result, *env, elapsed);
   printExecutionFooter(out);
-  if (evaluator::isInterruption(*result)) return kRunInterrupted;
+  if (runtime::isInterruption(*result)) return kRunInterrupted;
   // Scripts and graders must see a failed program as a failure.
   return result->Type() == "ERROR" ? kRunFailed : kRunSucceeded;
 }

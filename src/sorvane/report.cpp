@@ -98,7 +98,7 @@ void printExecutionHeader(std::ostream& out, std::string_view path) {
   printExecutionHeader(out, path, currentDateTime());
 }
 
-void printResults(std::ostream& out, const evaluator::Object& result, const evaluator::Environment& env,
+void printResults(std::ostream& out, const runtime::Object& result, const runtime::Environment& env,
                   std::chrono::nanoseconds elapsed) {
   const std::string_view type = result.Type();
   if (type == "ERROR") {
@@ -112,8 +112,8 @@ void printResults(std::ostream& out, const evaluator::Object& result, const eval
   }
 
   // Bindings left holding an error are neither shown nor counted.
-  std::vector<evaluator::Binding> shown;
-  for (const evaluator::Binding& b : env.GetAll()) {
+  std::vector<runtime::Binding> shown;
+  for (const runtime::Binding& b : env.GetAll()) {
     if (b.value->Type() != "ERROR") shown.push_back(b);
   }
 
@@ -123,7 +123,7 @@ void printResults(std::ostream& out, const evaluator::Object& result, const eval
         "┌─────────────────────────┬─────────────────────────┬─────────────────┐\n"
         "│ Nom                     │ Valeur                  │ Type            │\n"
         "├─────────────────────────┼─────────────────────────┼─────────────────┤\n";
-    for (const evaluator::Binding& b : shown) {
+    for (const runtime::Binding& b : shown) {
       table += "│ " + repl::padRight(truncateString(b.name), 23) + " │ " +
                repl::padRight(truncateString(b.value->String()), 23) + " │ " +
                repl::padRight(getTypeName(b.value->Type()), 15) + " │\n";

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "evaluator/environment.h"
-#include "evaluator/object.h"
+#include "runtime/environment.h"
+#include "runtime/object.h"
 #include "repl/text.h"
 
 namespace sorvane {
@@ -34,7 +34,7 @@ std::string currentDateTime();
 // dateTime is the local time as "HH:MM:SS - DD/MM/YYYY".
 void printExecutionHeader(std::ostream& out, std::string_view path, std::string_view dateTime);
 void printExecutionHeader(std::ostream& out, std::string_view path);
-void printResults(std::ostream& out, const evaluator::Object& result, const evaluator::Environment& env,
+void printResults(std::ostream& out, const runtime::Object& result, const runtime::Environment& env,
                   std::chrono::nanoseconds elapsed);
 void printExecutionFooter(std::ostream& out);
 

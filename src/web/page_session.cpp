@@ -1,6 +1,6 @@
 #include "web/page_session.h"
 
-#include "evaluator/interruption.h"
+#include "runtime/interruption.h"
 #include "repl/line_reader.h"
 
 namespace web {
@@ -41,10 +41,10 @@ LineOutcome PageSession::Line(std::string_view line) {
 }
 
 LineOutcome PageSession::StoppedLine(std::string_view line) {
-  evaluator::RequestInterruption();
+  runtime::RequestInterruption();
   LineOutcome outcome = Line(line);
   // A line with no loop never looks at the request: it must not outlive it.
-  evaluator::ClearInterruption();
+  runtime::ClearInterruption();
   return outcome;
 }
 

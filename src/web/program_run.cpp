@@ -3,7 +3,7 @@
 #include <sstream>
 #include <utility>
 
-#include "evaluator/interruption.h"
+#include "runtime/interruption.h"
 #include "sorvane/file_run.h"
 #include "sorvane/report.h"
 
@@ -11,10 +11,10 @@ namespace web {
 
 RunOutcome RunProgram(std::string_view fileName, std::string source, bool stopped) {
   std::ostringstream out;
-  if (stopped) evaluator::RequestInterruption();
+  if (stopped) runtime::RequestInterruption();
   RunOutcome outcome;
   outcome.status = sorvane::executeSource(out, fileName, std::move(source), sorvane::currentDateTime);
-  evaluator::ClearInterruption();
+  runtime::ClearInterruption();
   outcome.report = out.str();
   return outcome;
 }

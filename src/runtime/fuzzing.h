@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-namespace evaluator::fuzzing {
+namespace runtime::fuzzing {
 
 inline std::uint64_t turnsLeft = 0;
 
-}  // namespace evaluator::fuzzing
+}  // namespace runtime::fuzzing

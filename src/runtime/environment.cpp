@@ -1,6 +1,6 @@
-#include "evaluator/environment.h"
+#include "runtime/environment.h"
 
-namespace evaluator {
+namespace runtime {
 
 namespace {
 std::uint64_t nextEnvironmentId = 1;
@@ -114,4 +114,4 @@ void Environment::Set(std::string_view name, ObjectRef value) {
   }
 }
 
-}  // namespace evaluator
+}  // namespace runtime

@@ -1,11 +1,11 @@
-#include "evaluator/object.h"
+#include "runtime/object.h"
 
 #include <charconv>
 #include <memory>
 #include <new>
 #include <vector>
 
-namespace evaluator {
+namespace runtime {
 
 namespace detail {
 
@@ -72,4 +72,4 @@ std::string integerText(std::int64_t value) {
 
 std::string Integer::String() const { return integerText(Value); }
 
-}  // namespace evaluator
+}  // namespace runtime

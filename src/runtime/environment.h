@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
-#include "evaluator/object.h"
-#include "evaluator/value.h"
+#include "runtime/object.h"
+#include "runtime/value.h"
 
-namespace evaluator {
+namespace runtime {
 
 using SlotIndex = std::uint32_t;
 
@@ -137,4 +137,4 @@ class Environment {
 
 std::unique_ptr<Environment> NewEnvironment();
 
-}  // namespace evaluator
+}  // namespace runtime

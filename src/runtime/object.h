@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-namespace evaluator {
+namespace runtime {
 
 using ObjectType = std::string_view;
 
@@ -196,4 +196,4 @@ inline ObjectRef nullValue() { return ObjectRef(&Null::Instance()); }
 // Decimal text of a signed integer, as values and the session print it.
 std::string integerText(std::int64_t value);
 
-}  // namespace evaluator
+}  // namespace runtime

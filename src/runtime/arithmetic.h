@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace evaluator::arithmetic {
+namespace runtime::arithmetic {
 
 inline std::int64_t wrap(std::uint64_t bits) { return static_cast<std::int64_t>(bits); }
 inline std::uint64_t bitsOf(std::int64_t n) { return static_cast<std::uint64_t>(n); }
@@ -15,4 +15,4 @@ inline std::int64_t multiply(std::int64_t l, std::int64_t r) { return wrap(bitsO
 // r is not 0. The smallest integer divided by -1 would trap; negation wraps instead.
 inline std::int64_t divide(std::int64_t l, std::int64_t r) { return r == -1 ? wrap(0 - bitsOf(l)) : l / r; }
 
-}  // namespace evaluator::arithmetic
+}  // namespace runtime::arithmetic

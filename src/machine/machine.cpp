@@ -1,17 +1,24 @@
-#include "evaluator/machine.h"
+#include "machine/machine.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "evaluator/arithmetic.h"
-#include "evaluator/fuzzing.h"
-#include "evaluator/interruption.h"
+#include "runtime/arithmetic.h"
+#include "runtime/fuzzing.h"
+#include "runtime/interruption.h"
 
-namespace evaluator {
+namespace machine {
 
 using compiler::Handler;
+using runtime::Environment;
+using runtime::ObjectRef;
+using runtime::ObjectType;
+using runtime::Slot;
+using runtime::Value;
+using runtime::ValueKind;
+using runtime::makeError;
 using compiler::Instruction;
 using compiler::Opcode;
 using compiler::Operation;
@@ -61,7 +68,7 @@ struct Run {
       return known ? fail("division by zero") : fail("unknown operator: " + std::string(text));
     }
     std::string message = "unknown operator: ";
-    message.append(typeNameOf(left.kind)).append(" ").append(text).append(" ").append(typeNameOf(right.kind));
+    message.append(runtime::typeNameOf(left.kind)).append(" ").append(text).append(" ").append(runtime::typeNameOf(right.kind));
     return fail(std::move(message));
   }
 
@@ -80,13 +87,13 @@ struct Run {
 
   ObjectRef box(Value value) const {
     switch (value.kind) {
-      case ValueKind::Integer: return makeInteger(value.number);
-      case ValueKind::Boolean: return makeBoolean(value.number != 0);
+      case ValueKind::Integer: return runtime::makeInteger(value.number);
+      case ValueKind::Boolean: return runtime::makeBoolean(value.number != 0);
       case ValueKind::Error: return errors[static_cast<std::size_t>(value.number)];
       case ValueKind::Null:
       case ValueKind::Unbound: break;
     }
-    return nullValue();
+    return runtime::nullValue();
   }
 };
 
@@ -127,14 +134,14 @@ template <Operation op, Place left, Place right, Place result>
   ValueKind kind = ValueKind::Integer;
   std::int64_t n;
   if constexpr (op == Operation::Add) {
-    n = arithmetic::add(l, rv);
+    n = runtime::arithmetic::add(l, rv);
   } else if constexpr (op == Operation::Subtract) {
-    n = arithmetic::subtract(l, rv);
+    n = runtime::arithmetic::subtract(l, rv);
   } else if constexpr (op == Operation::Multiply) {
-    n = arithmetic::multiply(l, rv);
+    n = runtime::arithmetic::multiply(l, rv);
   } else if constexpr (op == Operation::Divide) {
     if (rv == 0) [[unlikely]] return false;
-    n = arithmetic::divide(l, rv);
+    n = runtime::arithmetic::divide(l, rv);
   } else {
     kind = ValueKind::Boolean;
     if constexpr (op == Operation::Less) n = l < rv;
@@ -174,24 +181,13 @@ inline bool truthy(ValueKind kind, std::int64_t number) { return kind != ValueKi
 // turns. Checked before every loop turn.
 inline bool mayTakeATurn() {
 #ifdef SORVANE_FUZZING
-  if (fuzzing::turnsLeft == 0) return false;
-  --fuzzing::turnsLeft;
+  if (runtime::fuzzing::turnsLeft == 0) return false;
+  --runtime::fuzzing::turnsLeft;
 #endif
-  return !InterruptionRequested();
+  return !runtime::InterruptionRequested();
 }
 
 }  // namespace
-
-ObjectType typeNameOf(ValueKind kind) {
-  switch (kind) {
-    case ValueKind::Integer: return INTEGER_OBJ;
-    case ValueKind::Boolean: return BOOLEAN_OBJ;
-    case ValueKind::Null: return NULL_OBJ;
-    case ValueKind::Error: return ERROR_OBJ;
-    case ValueKind::Unbound: break;
-  }
-  return {};
-}
 
 // One dispatch loop. With GCC and Clang each instruction jumps straight to
 // the next one's code (computed goto); other compilers get a switch.
@@ -385,12 +381,12 @@ dispatch:
 #ifndef SORVANE_THREADED
   CASE(Count) : break;
   }
-  return nullValue();
+  return runtime::nullValue();
 #endif
 
 outOfTurns:
   // The user's stop ends the run here, outranking any error met before it.
-  if (InterruptionRequested()) return makeError(std::string(kInterruptedMessage));
+  if (runtime::InterruptionRequested()) return makeError(std::string(runtime::kInterruptedMessage));
   pending = run.fail("turn budget exhausted");
 
 failed:
@@ -414,4 +410,4 @@ failed:
   }
 }
 
-}  // namespace evaluator
+}  // namespace machine

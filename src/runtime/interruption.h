@@ -6,9 +6,9 @@
 #include <atomic>
 #include <string_view>
 
-#include "evaluator/object.h"
+#include "runtime/object.h"
 
-namespace evaluator {
+namespace runtime {
 
 // The message of the error an interrupted evaluation ends with.
 inline constexpr std::string_view kInterruptedMessage = "exécution interrompue";
@@ -31,4 +31,4 @@ inline void ClearInterruption() noexcept { detail::interruptionRequested.store(f
 // make an error with that message, so the message tells it apart.
 bool isInterruption(const Object& result);
 
-}  // namespace evaluator
+}  // namespace runtime

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "evaluator/object.h"
+#include "runtime/object.h"
 
-namespace evaluator {
+namespace runtime {
 
 // The four kinds of value, in ObjectKind's order, and the state of a name
 // that the engine knows of but that nothing has bound yet.
@@ -35,4 +35,4 @@ struct Slot {
 // The type name of a kind, as Type() gives it; Unbound has none.
 ObjectType typeNameOf(ValueKind kind);
 
-}  // namespace evaluator
+}  // namespace runtime

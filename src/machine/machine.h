@@ -5,24 +5,24 @@
 #include <vector>
 
 #include "compiler/code.h"
-#include "evaluator/environment.h"
-#include "evaluator/object.h"
-#include "evaluator/value.h"
+#include "runtime/environment.h"
+#include "runtime/object.h"
+#include "runtime/value.h"
 
-namespace evaluator {
+namespace machine {
 
 class Machine {
  public:
-  explicit Machine(Environment& env) : env(env) {}
+  explicit Machine(runtime::Environment& env) : env(env) {}
 
   // At every loop turn the run checks whether the user asked to stop (and,
   // in fuzzing builds, whether its budget of turns is spent). A stopped run
   // ends at once with the interruption's error and binds nothing more.
-  ObjectRef run(const compiler::Code& code);
+  runtime::ObjectRef run(const compiler::Code& code);
 
  private:
-  Environment& env;
-  std::vector<Value> frame;  // kept from run to run: the pieces of a file run
+  runtime::Environment& env;
+  std::vector<runtime::Value> frame;  // kept from run to run: the pieces of a file run
 };
 
-}  // namespace evaluator
+}  // namespace machine
