@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ast/ast.h"
+#include "lexer/lexer.h"
 
 namespace {
 
@@ -93,16 +94,26 @@ TEST_F(CanonicalText, Loop) {
 }
 
 TEST(InfixOperators, EveryWrittenFormMapsToItsOperation) {
-  const std::pair<const char*, ast::InfixOperator> rows[] = {
-      {"+", ast::InfixOperator::Plus},          {"-", ast::InfixOperator::Minus},
-      {"*", ast::InfixOperator::Times},         {"/", ast::InfixOperator::Divide},
-      {"<", ast::InfixOperator::Less},          {"PLUS_PETIT", ast::InfixOperator::Less},
-      {">", ast::InfixOperator::Greater},       {"PLUS_GRAND", ast::InfixOperator::Greater},
-      {"==", ast::InfixOperator::Equal},        {"EGAL", ast::InfixOperator::Equal},
-      {"!=", ast::InfixOperator::NotEqual},     {"DIFFERENT", ast::InfixOperator::NotEqual},
-      {"egal", ast::InfixOperator::Unknown},    {"%", ast::InfixOperator::Unknown},
+  using ast::Operation;
+  const std::pair<std::string_view, Operation> rows[] = {
+      {"+", Operation::Add},          {"-", Operation::Subtract},         {"*", Operation::Multiply},
+      {"/", Operation::Divide},       {"<", Operation::Less},             {"PLUS_PETIT", Operation::Less},
+      {">", Operation::Greater},      {"PLUS_GRAND", Operation::Greater}, {"==", Operation::Equal},
+      {"EGAL", Operation::Equal},     {"!=", Operation::NotEqual},        {"DIFFERENT", Operation::NotEqual},
   };
-  for (const auto& [text, op] : rows) EXPECT_EQ(ast::operatorFromText(text), op) << text;
+  for (const auto& [text, op] : rows) {
+    SCOPED_TRACE(std::string(text));
+    // The form the parser takes from the lexer's token is the form of the text.
+    lexer::Lexer l = lexer::New(std::string(text));
+    const ast::Spelling fromToken = ast::spellingOfToken(l.NextToken());
+    ASSERT_NE(fromToken, ast::kUnknownSpelling);
+    EXPECT_EQ(fromToken, ast::spellingOfText(text));
+    EXPECT_EQ(ast::kSpellings[fromToken].text, text);
+    EXPECT_EQ(ast::kSpellings[fromToken].op, op);
+  }
+  for (const std::string_view outside : {"egal", "%", "", "=", "PLUS_GRANDE"}) {
+    EXPECT_EQ(ast::spellingOfText(outside), ast::kUnknownSpelling) << outside;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ast/arena.h"
+#include "ast/operators.h"
 #include "token/token.h"
 
 namespace ast {
@@ -34,7 +35,6 @@ struct Node {
   Node& operator=(const Node&) = delete;
 
   std::string String() const;
-  virtual std::string TokenLiteral() const = 0;
   // Appends the canonical text; String() is built on it so that a long chain
   // renders in one buffer.
   virtual void appendString(std::string& out) const = 0;
@@ -42,14 +42,13 @@ struct Node {
   const NodeKind kind;
 };
 
+// The two kinds of node a child may have to be; the type says which.
 struct Statement : Node {
   using Node::Node;
-  virtual void statementNode() const {}
 };
 
 struct Expression : Node {
   using Node::Node;
-  virtual void expressionNode() const {}
 };
 
 // Appends a child's text; an absent child adds nothing.
@@ -57,7 +56,6 @@ void appendChild(std::string& out, const Node* child);
 
 struct Identifier final : Expression {
   explicit Identifier(token::Token tok) : Expression(NodeKind::Identifier), Token(tok), Value(tok.Literal) {}
-  std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
@@ -67,7 +65,6 @@ struct Identifier final : Expression {
 struct IntegerLiteral final : Expression {
   IntegerLiteral(token::Token tok, std::int64_t value)
       : Expression(NodeKind::IntegerLiteral), Token(tok), Value(value) {}
-  std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
@@ -77,7 +74,6 @@ struct IntegerLiteral final : Expression {
 struct ExpressionStatement final : Statement {
   explicit ExpressionStatement(token::Token tok, ast::Expression* expression = nullptr)
       : Statement(NodeKind::ExpressionStatement), Token(tok), Expression(expression) {}
-  std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
@@ -86,7 +82,6 @@ struct ExpressionStatement final : Statement {
 
 struct BlockStatement final : Statement {
   explicit BlockStatement(token::Token tok) : Statement(NodeKind::BlockStatement), Token(tok) {}
-  std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
@@ -96,7 +91,6 @@ struct BlockStatement final : Statement {
 struct AssignmentStatement final : Statement {
   AssignmentStatement(token::Token tok, Identifier* name, Expression* value)
       : Statement(NodeKind::AssignmentStatement), Token(tok), Name(name), Value(value) {}
-  std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
@@ -107,7 +101,6 @@ struct AssignmentStatement final : Statement {
 struct WhileLoop final : Statement {
   WhileLoop(token::Token tok, Expression* condition, Statement* body)
       : Statement(NodeKind::WhileLoop), Token(tok), Condition(condition), Body(body) {}
-  std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
@@ -115,39 +108,31 @@ struct WhileLoop final : Statement {
   Statement* Body;
 };
 
-// The twelve operator texts fold into eight operations; any other text is
-// Unknown (only hand-built trees can hold one).
-enum class InfixOperator : std::uint8_t {
-  Plus,
-  Minus,
-  Times,
-  Divide,
-  Less,
-  Greater,
-  Equal,
-  NotEqual,
-  Unknown,
-};
-
-InfixOperator operatorFromText(std::string_view text);
-
 struct InfixExpression final : Expression {
+  // As the parser builds it: the operator is its token.
+  InfixExpression(token::Token tok, Expression* left, Expression* right)
+      : Expression(NodeKind::InfixExpression),
+        Token(tok),
+        Left(left),
+        Operator(tok.Literal),
+        Spelling(spellingOfToken(tok)),
+        Right(right) {}
+  // As a tree built by hand may hold it: any text.
   InfixExpression(token::Token tok, Expression* left, std::string_view op, Expression* right)
       : Expression(NodeKind::InfixExpression),
         Token(tok),
         Left(left),
         Operator(op),
-        Op(operatorFromText(op)),
+        Spelling(spellingOfText(op)),
         Right(right) {}
-  std::string TokenLiteral() const override;
   // A chain of a million operators is a left-deep tree that deep: printed
   // along its left spine, without recursion.
   void appendString(std::string& out) const override;
 
   token::Token Token;
   Expression* Left;
-  std::string_view Operator;
-  InfixOperator Op;
+  std::string_view Operator;  // as written, for the canonical text
+  ast::Spelling Spelling;
   Expression* Right;
 };
 
@@ -158,7 +143,6 @@ struct IfExpression final : Expression {
         Condition(condition),
         Consequence(consequence),
         Alternative(alternative) {}
-  std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
@@ -170,7 +154,6 @@ struct IfExpression final : Expression {
 struct SimpleLoop final : Expression {
   SimpleLoop(token::Token tok, Identifier* counter, Expression* start, Expression* end, Statement* body)
       : Expression(NodeKind::SimpleLoop), Token(tok), Counter(counter), Start(start), End(end), Body(body) {}
-  std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   token::Token Token;
@@ -185,7 +168,6 @@ struct SimpleLoop final : Expression {
 struct Program final : Node {
   explicit Program(std::shared_ptr<const std::string> text = nullptr)
       : Node(NodeKind::Program), source(std::move(text)) {}
-  std::string TokenLiteral() const override;
   void appendString(std::string& out) const override;
 
   std::shared_ptr<const std::string> source;

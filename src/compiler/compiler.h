@@ -32,10 +32,12 @@ class ProgramCompiler {
   void add(const ast::Statement& statement, bool last, bool mayHoldLoop = true);
   // Instructions so far: callers run the code in pieces of a bounded size.
   std::size_t size() const;
-  // The code of the statements added since the last take.
-  Code take();
+  // Ends the piece of the statements added since the last start: its code,
+  // kept until the next piece starts. Buffers are reused from piece to piece.
+  const Code& finishPiece();
+  void startPiece();
 
-  // The code under construction (compiler.cpp); compile() uses it too.
+  // The code under construction (builder.h); compile() uses it too.
   class Builder;
 
  private:

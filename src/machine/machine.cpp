@@ -21,11 +21,11 @@ using runtime::ValueKind;
 using runtime::makeError;
 using compiler::Instruction;
 using compiler::Opcode;
+using compiler::HandlerAction;
 using compiler::Operation;
+using compiler::Place;
 
 namespace {
-
-enum class Place : std::uint8_t { R, V };
 
 inline Value& reg(Value* r, std::uint32_t operand) { return r[static_cast<std::int32_t>(operand)]; }
 
@@ -73,7 +73,7 @@ struct Run {
   }
 
   [[gnu::noinline]] Value binaryFailure(const Instruction& in, bool leftInSlot, bool rightInSlot) {
-    return operandsFailure(in, leftInSlot, rightInSlot, compiler::operatorText(in.spelling), true);
+    return operandsFailure(in, leftInSlot, rightInSlot, ast::kSpellings[in.spelling].text, true);
   }
 
   // Binds any value, an error included, to a slot in any state.
@@ -194,6 +194,9 @@ inline bool mayTakeATurn() {
 #if defined(__GNUC__)
 #define SORVANE_THREADED 1
 #endif
+// The label of an opcode's code, its name once expanded.
+#define SORVANE_LABEL(name) SORVANE_LABEL_EXPANDED(name)
+#define SORVANE_LABEL_EXPANDED(name) op_##name
 
 ObjectRef Machine::run(const compiler::Code& code) {
   const std::size_t constants = code.constants.size();
@@ -208,26 +211,22 @@ ObjectRef Machine::run(const compiler::Code& code) {
 #ifdef SORVANE_THREADED
   static void* const kDispatch[] = {
 #define SORVANE_PLAIN(name, what) &&op_##name,
-      SORVANE_PLAIN_OPCODES(SORVANE_PLAIN)
+#define SORVANE_BINARY(OP, L, R, T) &&SORVANE_LABEL(SORVANE_BINARY_NAME(OP, L, R, T)),
+#define SORVANE_BRANCH(OP, L, R) &&SORVANE_LABEL(SORVANE_BRANCH_NAME(OP, L, R)),
+      SORVANE_OPCODES(SORVANE_PLAIN, SORVANE_BINARY, SORVANE_BRANCH)
 #undef SORVANE_PLAIN
-#define SORVANE_BINARY(OP, L, R) &&op_##OP##_##L##R##_R, &&op_##OP##_##L##R##_V,
-#define SORVANE_BINARIES(OP) SORVANE_OPERAND_PLACES(SORVANE_BINARY, OP)
-          SORVANE_OPERATIONS(SORVANE_BINARIES)
-#undef SORVANE_BINARIES
 #undef SORVANE_BINARY
-#define SORVANE_BRANCH(OP, L, R) &&op_Unless##OP##_##L##R,
-#define SORVANE_BRANCHES(OP) SORVANE_OPERAND_PLACES(SORVANE_BRANCH, OP)
-              SORVANE_COMPARISONS(SORVANE_BRANCHES)
-#undef SORVANE_BRANCHES
 #undef SORVANE_BRANCH
   };
-  static_assert(std::size(kDispatch) == static_cast<std::size_t>(Opcode::Count));
+  static_assert(std::size(kDispatch) == compiler::kOpcodeCount);
 #define DISPATCH() goto* kDispatch[static_cast<std::size_t>(ip->op)]
 #define CASE(name) op_##name
+#define CASE_NAMED(name) SORVANE_LABEL(name)
   DISPATCH();
 #else
 #define DISPATCH() goto dispatch
 #define CASE(name) case Opcode::name
+#define CASE_NAMED(name) case Opcode::name
 dispatch:
   switch (ip->op) {
 #endif
@@ -345,37 +344,28 @@ dispatch:
 
   CASE(Return) : return run.box(reg(r, ip->a));
 
-#define SORVANE_BINARY(OP, L, RIGHT)                                                              \
-  CASE(OP##_##L##RIGHT##_R) : if (binary<Operation::OP, Place::L, Place::RIGHT, Place::R>(*ip, r, s, env)) { \
-    ++ip;                                                                                         \
-    DISPATCH();                                                                                   \
-  }                                                                                               \
-  pending = run.binaryFailure(*ip, Place::L == Place::V, Place::RIGHT == Place::V);               \
-  goto failed;                                                                                    \
-  CASE(OP##_##L##RIGHT##_V) : if (binary<Operation::OP, Place::L, Place::RIGHT, Place::V>(*ip, r, s, env)) { \
-    ++ip;                                                                                         \
-    DISPATCH();                                                                                   \
-  }                                                                                               \
-  pending = run.binaryFailure(*ip, Place::L == Place::V, Place::RIGHT == Place::V);               \
+#define SORVANE_SKIP_PLAIN(name, what)
+#define SORVANE_BINARY(OP, L, RIGHT, T)                                                                  \
+  CASE_NAMED(SORVANE_BINARY_NAME(OP, L, RIGHT, T)) :                                                     \
+  if (binary<Operation::OP, Place::L, Place::RIGHT, Place::T>(*ip, r, s, env)) {                         \
+    ++ip;                                                                                                \
+    DISPATCH();                                                                                          \
+  }                                                                                                      \
+  pending = run.binaryFailure(*ip, Place::L == Place::V, Place::RIGHT == Place::V);                      \
   goto failed;
-#define SORVANE_BINARIES(OP) SORVANE_OPERAND_PLACES(SORVANE_BINARY, OP)
-  SORVANE_OPERATIONS(SORVANE_BINARIES)
-#undef SORVANE_BINARIES
-#undef SORVANE_BINARY
-
-#define SORVANE_BRANCH(OP, L, RIGHT)                                             \
-  CASE(Unless##OP##_##L##RIGHT) : {                                             \
-    const int verdict = holds<Operation::OP, Place::L, Place::RIGHT>(*ip, r, s); \
-    if (verdict >= 0) [[likely]] {                                               \
-      ip += verdict != 0 ? 1 : static_cast<std::int32_t>(ip->a);                 \
-      DISPATCH();                                                                \
-    }                                                                            \
-    pending = run.binaryFailure(*ip, Place::L == Place::V, Place::RIGHT == Place::V); \
-    goto failed;                                                                 \
+#define SORVANE_BRANCH(OP, L, RIGHT)                                                                     \
+  CASE_NAMED(SORVANE_BRANCH_NAME(OP, L, RIGHT)) : {                                                      \
+    const int verdict = holds<Operation::OP, Place::L, Place::RIGHT>(*ip, r, s);                         \
+    if (verdict >= 0) [[likely]] {                                                                       \
+      ip += verdict != 0 ? 1 : static_cast<std::int32_t>(ip->a);                                         \
+      DISPATCH();                                                                                        \
+    }                                                                                                    \
+    pending = run.binaryFailure(*ip, Place::L == Place::V, Place::RIGHT == Place::V);                    \
+    goto failed;                                                                                         \
   }
-#define SORVANE_BRANCHES(OP) SORVANE_OPERAND_PLACES(SORVANE_BRANCH, OP)
-  SORVANE_COMPARISONS(SORVANE_BRANCHES)
-#undef SORVANE_BRANCHES
+  SORVANE_OPCODES(SORVANE_SKIP_PLAIN, SORVANE_BINARY, SORVANE_BRANCH)
+#undef SORVANE_SKIP_PLAIN
+#undef SORVANE_BINARY
 #undef SORVANE_BRANCH
 
 #ifndef SORVANE_THREADED
@@ -394,13 +384,13 @@ failed:
   for (std::uint32_t h = code.handlerOf[static_cast<std::size_t>(ip - code.instructions.data())];;) {
     const Handler& handler = code.handlers[h];
     switch (handler.action) {
-      case Handler::Action::Return: return run.box(pending);
-      case Handler::Action::Bind: run.store(handler.operand, pending); break;
-      case Handler::Action::CatchInto:
+      case HandlerAction::Return: return run.box(pending);
+      case HandlerAction::Bind: run.store(handler.operand, pending); break;
+      case HandlerAction::CatchInto:
         reg(r, handler.operand) = pending;
         ip = code.instructions.data() + handler.resume;
         DISPATCH();
-      case Handler::Action::LeftFirst: {
+      case HandlerAction::LeftFirst: {
         const ValueKind kind = s[handler.operand].kind;
         if (kind == ValueKind::Unbound || kind == ValueKind::Error) pending = run.read(true, handler.operand);
         break;

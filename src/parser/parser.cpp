@@ -112,8 +112,10 @@ void Parser::nextToken() {
 bool Parser::curTokenIs(TokenType type) const { return curToken.Type == type; }
 bool Parser::peekTokenIs(TokenType type) const { return peekToken.Type == type; }
 
-bool Parser::expectPeek(std::string_view expected) {
-  if (token::TypeName(peekToken.Type) == expected || peekToken.Literal == expected) {
+// A token whose literal is one of the texts expected here always has that
+// text as its type too: comparing types decides the same.
+bool Parser::expectPeek(TokenType expected) {
+  if (peekToken.Type == expected) {
     nextToken();
     return true;
   }
@@ -160,7 +162,7 @@ ast::Statement* Parser::parseStatement() {
 ast::Statement* Parser::parseAssignmentStatement() {
   const Token nameToken = curToken;
   ast::Identifier* name = make<ast::Identifier>(nameToken);
-  expectPeek("=");
+  expectPeek(TokenType::Assign);
   nextToken();
   ast::Expression* value = parseExpression(precLowest);
   if (peekTokenIs(TokenType::Semicolon)) nextToken();
@@ -203,7 +205,7 @@ ast::Expression* Parser::parseGroupedExpression() {
   if (guard.tooDeep()) return nullptr;
   nextToken();
   ast::Expression* inner = parseExpression(precLowest);
-  if (!expectPeek(")")) return nullptr;
+  if (!expectPeek(TokenType::RParen)) return nullptr;
   return inner;
 }
 
@@ -213,7 +215,7 @@ ast::Expression* Parser::parseInfixExpression(ast::Expression* left) {
   const int precedence = curPrecedence();
   nextToken();
   ast::Expression* right = parseExpression(precedence);
-  return make<ast::InfixExpression>(operatorToken, left, operatorToken.Literal, right);
+  return make<ast::InfixExpression>(operatorToken, left, right);
 }
 
 // conditional -> SI expression ALORS expression [SINON expression] FIN
@@ -223,7 +225,7 @@ ast::Expression* Parser::parseIfExpression() {
   const Token siToken = curToken;
   nextToken();
   ast::Expression* condition = parseExpression(precLowest);
-  if (!expectPeek("ALORS")) return nullptr;
+  if (!expectPeek(TokenType::Alors)) return nullptr;
   nextToken();
   ast::Expression* consequence = parseExpression(precLowest);
   ast::Expression* alternative = nullptr;
@@ -232,7 +234,7 @@ ast::Expression* Parser::parseIfExpression() {
     nextToken();
     alternative = parseExpression(precLowest);
   }
-  if (!expectPeek("FIN")) return nullptr;
+  if (!expectPeek(TokenType::Fin)) return nullptr;
   return make<ast::IfExpression>(siToken, condition, consequence, alternative);
 }
 
@@ -241,12 +243,12 @@ ast::Expression* Parser::parseSimpleLoop() {
   NestingGuard guard(*this);
   if (guard.tooDeep()) return nullptr;
   const Token loopToken = curToken;
-  if (!expectPeek("IDENT")) return nullptr;
+  if (!expectPeek(TokenType::Ident)) return nullptr;
   ast::Identifier* counter = make<ast::Identifier>(curToken);
-  if (!expectPeek("DE")) return nullptr;
+  if (!expectPeek(TokenType::De)) return nullptr;
   nextToken();
   ast::Expression* start = parseExpression(precLowest);
-  if (!expectPeek("A")) return nullptr;
+  if (!expectPeek(TokenType::A)) return nullptr;
   nextToken();
   ast::Expression* end = parseExpression(precLowest);
 

@@ -53,7 +53,7 @@ class Parser {
   void nextToken();
   bool curTokenIs(token::TokenType type) const;
   bool peekTokenIs(token::TokenType type) const;
-  bool expectPeek(std::string_view expected);
+  bool expectPeek(token::TokenType expected);
   int peekPrecedence() const;
   int curPrecedence() const;
   void registerPrefix(token::TokenType type, prefixParseFn fn);

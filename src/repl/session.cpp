@@ -120,6 +120,7 @@ bool Session::HandleLine(std::string_view line) {
       return false;
     case Command::Clear:
       env = runtime::NewEnvironment();
+      ++clears;
       write(out, "✨ Environnement effacé\n\n");
       return true;
     case Command::Variables:

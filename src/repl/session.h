@@ -3,6 +3,7 @@
 // writes. The console loop and the browser page drive the same one.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <ostream>
 #include <string_view>
@@ -31,12 +32,15 @@ class Session {
   void InterruptAtPrompt();
 
   const runtime::Environment& environment() const { return *env; }
+  // How many times the clear command replaced the store.
+  std::size_t clearCount() const { return clears; }
 
  private:
   void evaluateLine(std::string_view source);
 
   std::ostream& out;
   std::unique_ptr<runtime::Environment> env;
+  std::size_t clears = 0;
 };
 
 }  // namespace repl

@@ -2,12 +2,6 @@
 
 namespace runtime {
 
-namespace {
-std::uint64_t nextEnvironmentId = 1;
-}
-
-Environment::Environment() : id_(nextEnvironmentId++) {}
-
 std::unique_ptr<Environment> NewEnvironment() { return std::make_unique<Environment>(); }
 
 Binding Store::const_iterator::operator*() const {

@@ -83,7 +83,7 @@ class Store {
 
 class Environment {
  public:
-  Environment();
+  Environment() = default;
   Environment(const Environment&) = delete;
   Environment& operator=(const Environment&) = delete;
 
@@ -114,16 +114,12 @@ class Environment {
   // reading unknown names do not make the store grow. Only once no compiled
   // code refers to them any more.
   void forgetUnbound(const std::vector<SlotIndex>& candidates);
-  // Tells stores apart, even one made where a dropped one used to live.
-  std::uint64_t id() const { return id_; }
-
   ObjectRef objectAt(SlotIndex slot) const;
 
  private:
   friend class Store;
   static constexpr std::uint32_t kNotListed = UINT32_MAX;
 
-  std::uint64_t id_;
   std::vector<Slot> slots;
   std::vector<ObjectRef> errors;                         // by slot, for Error bindings
   std::deque<std::string> names;                         // by slot; a deque never moves them

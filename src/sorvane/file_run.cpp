@@ -46,11 +46,12 @@ int executeSource(std::ostream& out, std::string_view path, std::string source, 
       compiler.add(*statement, p.AtEnd(), p.LoopsBuilt() != loopsBefore);
       arena.reset();
     } while (!p.AtEnd() && compiler.size() < kPieceInstructions);
-    const compiler::Code code = compiler.take();
+    const compiler::Code& code = compiler.finishPiece();
     const auto start = std::chrono::steady_clock::now();
     result = machine.run(code);
     elapsed += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
     if (evaluator::isError(result)) break;
+    compiler.startPiece();
   }
 
   printResults(out, *result, *env, elapsed);

@@ -25,7 +25,7 @@ LineOutcome PageSession::Line(std::string_view line) {
     outcome.ended = true;
     return outcome;
   }
-  const auto storeBefore = session.environment().id();
+  const std::size_t clearsBefore = session.clearCount();
   // The console's reader refuses such a line before the session sees it;
   // the page's input has no such limit of its own.
   if (line.size() > repl::kMaxLineBytes) {
@@ -36,7 +36,7 @@ LineOutcome PageSession::Line(std::string_view line) {
   if (!ended) session.Prompt();
   outcome.output = takeOutput();
   outcome.ended = ended;
-  outcome.storeReplaced = session.environment().id() != storeBefore;
+  outcome.storeReplaced = session.clearCount() != clearsBefore;
   return outcome;
 }
 
