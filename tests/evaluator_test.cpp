@@ -272,14 +272,29 @@ TEST(Evaluator, WhileLoopRunsWhileItsConditionHolds) {
   EXPECT_EQ(describe(evaluator::Evaluate(&loop, *unbound)), "ERROR ERROR: identifier not found: n");
 }
 
-// Ctrl+C raises the flag; evaluation stops at its next loop turn.
+// Ctrl+C raises the flag: evaluation stops before its code runs, or at its
+// next loop turn when the flag rises while it runs.
 class Interruption : public ::testing::Test {
  protected:
-  void SetUp() override { runtime::RequestInterruption(); }
   void TearDown() override { runtime::ClearInterruption(); }
 };
 
+TEST_F(Interruption, AskedBeforeTheRunNothingRuns) {
+  runtime::RequestInterruption();
+  for (const std::string source : {"a = 1; z = BOUCLE i DE 1 A 10 y = i FIN; b = 2", "a = 1; b = 2 * 3"}) {
+    SCOPED_TRACE(source);
+    auto env = runtime::NewEnvironment();
+    const ObjectRef result = run(source, *env);
+    EXPECT_EQ(describe(result), "ERROR ERROR: exécution interrompue");
+    EXPECT_TRUE(runtime::isInterruption(*result));
+    EXPECT_EQ(bindingsOf(*env), "");
+    // Lowering the flag is for whoever shows the outcome.
+    EXPECT_TRUE(runtime::InterruptionRequested());
+  }
+}
+
 TEST_F(Interruption, StopsAtTheNextTurnAndBindsNothingMore) {
+  runtime::RequestInterruptionAtNextTurn();
   const struct {
     std::string source;
     std::string bindingsAfter;
@@ -297,12 +312,12 @@ TEST_F(Interruption, StopsAtTheNextTurnAndBindsNothingMore) {
     EXPECT_EQ(describe(result), "ERROR ERROR: exécution interrompue");
     EXPECT_TRUE(runtime::isInterruption(*result));
     EXPECT_EQ(bindingsOf(*env), c.bindingsAfter);
-    // Lowering the flag is for whoever shows the outcome.
     EXPECT_TRUE(runtime::InterruptionRequested());
   }
 }
 
-TEST_F(Interruption, LeavesCodeWithoutLoopsAlone) {
+TEST_F(Interruption, AtTheNextTurnLeavesCodeWithoutLoopsAlone) {
+  runtime::RequestInterruptionAtNextTurn();
   auto env = runtime::NewEnvironment();
   EXPECT_EQ(describe(run("x = 6 * 7", *env)), "INTEGER 42");
   EXPECT_FALSE(runtime::isInterruption(*run("1 / 0", *env)));

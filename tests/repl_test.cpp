@@ -455,13 +455,14 @@ TEST(Session, CtrlCAtThePromptDropsTheTypedTextAndGoesOn) {
 }
 
 TEST(Session, CtrlCDuringALineStopsItAndKeepsTheStore) {
-  // The flag is up before the line runs, as if Ctrl+C came at its first turn.
+  // The flag is up before the line runs, as if Ctrl+C came while it was
+  // read: a line with a loop or without one stops, and nothing of it binds.
   struct RaiseOnLoop final : repl::ByteSource {
-    std::string text = "x = 1\nz = BOUCLE i DE 1 A 1000000000000 FIN\nz\n";
+    std::string text = "x = 1\nz = BOUCLE i DE 1 A 1000000000000 FIN\nz\nw = 2 * 3\nw\n";
     std::size_t at = 0;
     int next() override {
       if (at == text.size()) return kEnd;
-      if (text.compare(at, 4, "z = ") == 0) runtime::RequestInterruption();
+      if (text.compare(at, 4, "z = ") == 0 || text.compare(at, 4, "w = ") == 0) runtime::RequestInterruption();
       return static_cast<unsigned char>(text[at++]);
     }
   } input;
@@ -471,7 +472,9 @@ TEST(Session, CtrlCDuringALineStopsItAndKeepsTheStore) {
   EXPECT_EQ(out.str().substr(welcome().size()),
             kPrompt + "📊 x = 1 = 1\n💾 Variables: x=1\n" + kPrompt +
                 "❌ Erreur: exécution interrompue\n💾 Variables: x=1\n" + kPrompt +
-                "❌ Erreur: identifier not found: z\n💾 Variables: x=1\n" + kPrompt);
+                "❌ Erreur: identifier not found: z\n💾 Variables: x=1\n" + kPrompt +
+                "❌ Erreur: exécution interrompue\n💾 Variables: x=1\n" + kPrompt +
+                "❌ Erreur: identifier not found: w\n💾 Variables: x=1\n" + kPrompt);
   EXPECT_FALSE(runtime::InterruptionRequested());
 }
 

@@ -199,6 +199,10 @@ inline bool mayTakeATurn() {
 #define SORVANE_LABEL_EXPANDED(name) op_##name
 
 ObjectRef Machine::run(const compiler::Code& code) {
+  // A stop asked while the code was being read or compiled, or between two
+  // pieces of a file, is honoured before anything of it runs: code without
+  // a loop never looks again.
+  if (runtime::InterruptionRequestedNow()) return makeError(std::string(runtime::kInterruptedMessage));
   const std::size_t constants = code.constants.size();
   frame.resize(static_cast<std::size_t>(code.temporaries) + constants);
   Value* const r = frame.data() + code.temporaries;

@@ -15,9 +15,10 @@ class Machine {
  public:
   explicit Machine(runtime::Environment& env) : env(env) {}
 
-  // At every loop turn the run checks whether the user asked to stop (and,
-  // in fuzzing builds, whether its budget of turns is spent). A stopped run
-  // ends at once with the interruption's error and binds nothing more.
+  // Before it starts and at every loop turn the run checks whether the user
+  // asked to stop (and, in fuzzing builds, at every turn whether its budget
+  // of turns is spent). A stopped run ends at once with the interruption's
+  // error and binds nothing more.
   runtime::ObjectRef run(const compiler::Code& code);
 
  private:

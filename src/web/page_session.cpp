@@ -41,7 +41,7 @@ LineOutcome PageSession::Line(std::string_view line) {
 }
 
 LineOutcome PageSession::StoppedLine(std::string_view line) {
-  runtime::RequestInterruption();
+  runtime::RequestInterruptionAtNextTurn();
   LineOutcome outcome = Line(line);
   // A line with no loop never looks at the request: it must not outlive it.
   runtime::ClearInterruption();

@@ -11,7 +11,7 @@ namespace web {
 
 RunOutcome RunProgram(std::string_view fileName, std::string source, bool stopped) {
   std::ostringstream out;
-  if (stopped) runtime::RequestInterruption();
+  if (stopped) runtime::RequestInterruptionAtNextTurn();
   RunOutcome outcome;
   outcome.status = sorvane::executeSource(out, fileName, std::move(source), sorvane::currentDateTime);
   runtime::ClearInterruption();

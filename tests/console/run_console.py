@@ -238,6 +238,23 @@ def file_interrupt(term, windows):
     expect(status == 130, f"an interrupted run should end with status 130, not {status}", term.screen())
 
 
+def file_interrupt_without_loop(term, windows):
+    # Seconds of reading and compiling statements, and not one loop turn.
+    term.wait_for_text(FRAME_BOTTOM)
+    time.sleep(0.3)
+    term.press("C-c")
+    screen = term.wait_for_text("EXÉCUTION TERMINÉE")
+    for text in ["❌ ERREUR D'EXÉCUTION:\n   exécution interrompue\n", "│ x                       │ 7 ",
+                 "❌ Statut: ERREUR"]:
+        expect(text in screen, f"the report should show {text!r}", screen)
+    expect("│ fin " not in screen, "the statements after the stop should not run", screen)
+    if windows:
+        term.wait_for_text(WAIT_TEXT)
+        term.press("Enter")
+    status = term.exit_status()
+    expect(status == 130, f"an interrupted run should end with status 130, not {status}", term.screen())
+
+
 def stays_open_until_enter(term, screen, status):
     time.sleep(1)
     expect(term.running(), "the window should stay open until Enter", screen)
@@ -274,6 +291,8 @@ def no_wait_from_command_prompt(term, windows):
 
 
 LONG_RUN = "x = 7\nBOUCLE i DE 1 A 1000000000000\ny = i\nFIN\n"
+# About 150 MB of assignments, then one that must never run.
+LONG_WITHOUT_LOOP = "x = 7\n" + "y = x * 2 + x / 3 - (x + 1)\n" * 5_500_000 + "fin = 1\n"
 
 # name: (function, arguments, source files to create, run through the command prompt)
 CASES = {
@@ -283,6 +302,8 @@ CASES = {
     "interrupt_prompt": (interrupt_prompt, [], {}, False),
     "end_of_input": (end_of_input, [], {}, False),
     "file_interrupt": (file_interrupt, ["longue.sorvane"], {"longue.sorvane": LONG_RUN}, False),
+    "file_interrupt_without_loop": (file_interrupt_without_loop, ["longue.sorvane"],
+                                    {"longue.sorvane": LONG_WITHOUT_LOOP}, False),
     "window_wait": (window_wait, ["somme.sorvane"], {"somme.sorvane": "total = 0\nBOUCLE i DE 1 A 100\n"
                                                                       "total = total + i\nFIN\ntotal\n"}, False),
     "window_wait_after_failure": (window_wait_after_failure, ["absent.sorvane"], {}, False),
