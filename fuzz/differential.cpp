@@ -1,20 +1,29 @@
-// Fuzz target: the compiled engine against the reference tree walker. The
-// input is one or more programs separated by the byte 0x01, run one after the
-// other against one store, as session lines are. After each, both must give
-// the same result and hold the same bindings: names, kinds, texts and order,
-// and the same summary. Any difference aborts, with both sides printed.
+// Fuzz target: every way the engine is driven, against the reference tree
+// walker. The input is one or more programs separated by the byte 0x01, run
+// one after the other against one store. Each program is run:
+// - by Evaluate, compiled whole;
+// - a statement at a time in pieces, as a file run does, with a piece per
+//   statement and with the file run's own piece size;
+// - as session lines: split at its line feeds, each line a program of its own
+//   against a store of the session's, compared with the reference run the
+//   same way.
+// After each, every way must give the reference's result and hold the same
+// bindings: names, kinds, texts and order, and the same summary. Any
+// difference aborts, with both sides printed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "evaluator/evaluator.h"
-#include "runtime/fuzzing.h"
+#include "evaluator/in_pieces.h"
 #include "fuzz/reference/reference_evaluator.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
+#include "runtime/fuzzing.h"
 
 namespace {
 
@@ -44,18 +53,69 @@ std::string referenceStore(const reference::Store& store) {
   return out + "shown " + std::to_string(shown) + ":" + first;
 }
 
-[[noreturn]] void differ(std::string_view program, const std::string& engine, const std::string& expected) {
-  std::fprintf(stderr, "program: %.*s\nengine:\n%s\nreference:\n%s\n", static_cast<int>(program.size()),
-               program.data(), engine.c_str(), expected.c_str());
+[[noreturn]] void differ(std::string_view way, std::string_view program, const std::string& engine,
+                         const std::string& expected) {
+  std::fprintf(stderr, "way: %.*s\nprogram: %.*s\nengine:\n%s\nreference:\n%s\n", static_cast<int>(way.size()),
+               way.data(), static_cast<int>(program.size()), program.data(), engine.c_str(), expected.c_str());
   std::abort();
 }
+
+// Runs a program with the reference and compares what a way of the engine gave.
+struct Comparison {
+  std::string_view way;
+  std::string_view program;
+  reference::Store& store;
+  runtime::Environment& env;
+
+  void check(const std::string& engineResult, const std::string& expectedResult) const {
+    if (engineResult != expectedResult) differ(way, program, engineResult, expectedResult);
+    const std::string engineBindings = engineStore(env);
+    const std::string expectedBindings = referenceStore(store);
+    if (engineBindings != expectedBindings) differ(way, program, engineBindings, expectedBindings);
+  }
+};
+
+std::string referenceResult(std::string_view source, reference::Store& store) {
+  auto l = lexer::New(std::string(source));
+  auto p = parser::New(l);
+  const auto program = p.ParseProgram();
+  std::uint64_t turns = kTurns;
+  return describe(reference::evaluate(program.get(), store, turns));
+}
+
+std::string evaluatedWhole(std::string_view source, runtime::Environment& env) {
+  auto l = lexer::New(std::string(source));
+  auto p = parser::New(l);
+  const auto program = p.ParseProgram();
+  runtime::fuzzing::turnsLeft = kTurns;
+  return describe(evaluator::Evaluate(program.get(), env));
+}
+
+std::string evaluatedInPieces(std::string_view source, runtime::Environment& env, std::size_t piece) {
+  auto l = lexer::New(std::string(source));
+  auto p = parser::New(l);
+  runtime::fuzzing::turnsLeft = kTurns;
+  return describe(evaluator::EvaluateInPieces(p, env, piece));
+}
+
+// The ways that run a program against one store from program to program.
+struct Engine {
+  std::string_view way;
+  std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
+  std::size_t piece;  // 0: compiled whole
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  auto env = runtime::NewEnvironment();
+  Engine engines[] = {{"whole", runtime::NewEnvironment(), 0},
+                      {"pieces of 1", runtime::NewEnvironment(), 1},
+                      {"pieces", runtime::NewEnvironment(), evaluator::kPieceInstructions}};
   reference::Store store;
+  auto sessionEnv = runtime::NewEnvironment();
+  reference::Store sessionStore;
+
   std::size_t begin = 0;
   while (begin <= input.size()) {
     std::size_t end = input.find('\x01', begin);
@@ -63,18 +123,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view source = input.substr(begin, end - begin);
     begin = end + 1;
 
-    auto l = lexer::New(std::string(source));
-    auto p = parser::New(l);
-    const auto program = p.ParseProgram();
+    // Every way starts from the same store and must end with the same, so
+    // the reference runs once for all of them.
+    const std::string expected = referenceResult(source, store);
+    for (Engine& engine : engines) {
+      const std::string got =
+          engine.piece == 0 ? evaluatedWhole(source, *engine.env) : evaluatedInPieces(source, *engine.env, engine.piece);
+      Comparison{engine.way, source, store, *engine.env}.check(got, expected);
+    }
 
-    runtime::fuzzing::turnsLeft = kTurns;
-    const std::string engine = describe(evaluator::Evaluate(program.get(), *env));
-    std::uint64_t turns = kTurns;
-    const std::string expected = describe(reference::evaluate(program.get(), store, turns));
-    if (engine != expected) differ(source, engine, expected);
-    const std::string engineBindings = engineStore(*env);
-    const std::string expectedBindings = referenceStore(store);
-    if (engineBindings != expectedBindings) differ(source, engineBindings, expectedBindings);
+    std::size_t lineBegin = 0;
+    while (lineBegin <= source.size()) {
+      std::size_t lineEnd = source.find('\n', lineBegin);
+      if (lineEnd == std::string_view::npos) lineEnd = source.size();
+      std::string_view line = source.substr(lineBegin, lineEnd - lineBegin);
+      lineBegin = lineEnd + 1;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      const std::string lineExpected = referenceResult(line, sessionStore);
+      Comparison{"session lines", line, sessionStore, *sessionEnv}.check(evaluatedWhole(line, *sessionEnv),
+                                                                        lineExpected);
+    }
   }
   return 0;
 }

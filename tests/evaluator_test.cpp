@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
+#include "evaluator/in_pieces.h"
 #include "runtime/interruption.h"
 #include "tree_shape.h"
 
@@ -34,6 +35,12 @@ ObjectRef run(const std::string& source, runtime::Environment& env) {
   return evaluator::Evaluate(program.get(), env);
 }
 
+ObjectRef runInPieces(const std::string& source, runtime::Environment& env, std::size_t piece) {
+  lexer::Lexer l = lexer::New(source);
+  parser::Parser p = parser::New(l);
+  return evaluator::EvaluateInPieces(p, env, piece);
+}
+
 struct EvalCase {
   std::string setup;
   std::string source;
@@ -51,6 +58,20 @@ TEST_P(EvaluatorCases, GivesResultAndBindings) {
   run(c.setup, *env);
   EXPECT_EQ(describe(run(c.source, *env)), c.result) << "source: " << c.source;
   EXPECT_EQ(bindingsOf(*env), c.bindingsAfter) << "source: " << c.source;
+}
+
+// A file run compiles a statement at a time and runs the code in pieces:
+// every row holds there too, with a piece per statement and with the
+// run's own piece size.
+TEST_P(EvaluatorCases, StatementByStatementGivesTheSame) {
+  const auto& c = GetParam();
+  for (const std::size_t piece : {std::size_t{1}, evaluator::kPieceInstructions}) {
+    SCOPED_TRACE("piece of " + std::to_string(piece) + " instructions");
+    auto env = runtime::NewEnvironment();
+    runInPieces(c.setup, *env, piece);
+    EXPECT_EQ(describe(runInPieces(c.source, *env, piece)), c.result) << "source: " << c.source;
+    EXPECT_EQ(bindingsOf(*env), c.bindingsAfter) << "source: " << c.source;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
