@@ -133,6 +133,12 @@ TEST(Parser, IntegerLiteralsReadOctalAfterALeadingZero) {
       {"9223372036854775808", false, 0},
       {"01000000000000000000000", false, 0},
       {"99999999999999999999999", false, 0},
+      // Around the digit counts that cannot overflow, and one that wraps 2^64.
+      {"999999999999999999", true, 999999999999999999},
+      {"0000000000000000000000000000042", true, 34},
+      {"18446744073709551617", false, 0},
+      {"077777777777777777777", true, 1152921504606846975},
+      {"0100000000000000000000000008", false, 0},
       {"08", false, 0},
       {"09", false, 0},
       {"0189", false, 0},

@@ -9,7 +9,49 @@ using token::TokenType;
 
 namespace {
 
-bool isWhitespace(unsigned char byte) { return byte == ' ' || byte == '\t' || byte == '\r'; }
+// What a byte starts, as NextToken dispatches on it.
+enum class ByteClass : std::uint8_t {
+  Other,       // starts no token
+  Whitespace,  // space, tab, carriage return
+  Letter,      // a-z, A-Z, _
+  Digit,
+  Single,      // a token of that one character
+  Equals,      // = or ==
+  Bang,        // != or an illegal !
+  Hash,        // a comment
+  LineFeed,    // ";" in disguise
+  Nul,         // the end, or a byte 0 inside the text
+};
+
+struct ByteTable {
+  ByteClass classes[256] = {};
+  TokenType singles[256] = {};
+  constexpr ByteTable() {
+    for (int b = 'a'; b <= 'z'; ++b) classes[b] = ByteClass::Letter;
+    for (int b = 'A'; b <= 'Z'; ++b) classes[b] = ByteClass::Letter;
+    classes[static_cast<unsigned char>('_')] = ByteClass::Letter;
+    for (int b = '0'; b <= '9'; ++b) classes[b] = ByteClass::Digit;
+    for (const unsigned char b : {' ', '\t', '\r'}) classes[b] = ByteClass::Whitespace;
+    const std::pair<char, TokenType> singleRows[] = {
+        {'+', TokenType::Plus},   {'-', TokenType::Minus},  {'*', TokenType::Asterisk},
+        {'/', TokenType::Slash},  {'<', TokenType::Lt},     {'>', TokenType::Gt},
+        {'(', TokenType::LParen}, {')', TokenType::RParen}, {';', TokenType::Semicolon},
+    };
+    for (const auto& [c, type] : singleRows) {
+      classes[static_cast<unsigned char>(c)] = ByteClass::Single;
+      singles[static_cast<unsigned char>(c)] = type;
+    }
+    classes[static_cast<unsigned char>('=')] = ByteClass::Equals;
+    classes[static_cast<unsigned char>('!')] = ByteClass::Bang;
+    classes[static_cast<unsigned char>('#')] = ByteClass::Hash;
+    classes[static_cast<unsigned char>('\n')] = ByteClass::LineFeed;
+    classes[0] = ByteClass::Nul;
+  }
+};
+
+constexpr ByteTable kBytes;
+
+ByteClass classOf(unsigned char byte) { return kBytes.classes[byte]; }
 
 // A byte that starts no token is shown as the character whose code point is
 // the byte's value, so that every literal is valid UTF-8.
@@ -35,50 +77,23 @@ std::string_view illegalLiteral(unsigned char byte) {
   return {table.bytes[byte], byte < 0x80 ? 1u : 2u};
 }
 
-// Literals of the one-character tokens, by byte.
-std::string_view charLiteral(unsigned char byte) {
-  static constexpr char chars[] = "+-*/<>();";
-  for (std::size_t i = 0; i + 1 < sizeof chars; ++i) {
-    if (static_cast<unsigned char>(chars[i]) == byte) return {chars + i, 1};
-  }
-  return {};
-}
-
-TokenType singleCharType(unsigned char byte, bool& found) {
-  found = true;
-  switch (byte) {
-    case '+': return TokenType::Plus;
-    case '-': return TokenType::Minus;
-    case '*': return TokenType::Asterisk;
-    case '/': return TokenType::Slash;
-    case '<': return TokenType::Lt;
-    case '>': return TokenType::Gt;
-    case '(': return TokenType::LParen;
-    case ')': return TokenType::RParen;
-    case ';': return TokenType::Semicolon;
-    default: found = false; return TokenType::Illegal;
-  }
-}
-
 }  // namespace
 
 Lexer::Lexer(std::string source)
     : input(std::make_shared<const std::string>(std::move(source))),
       text(input->data()),
-      size(static_cast<std::int64_t>(input->size())) {
-  readChar();
-}
+      size(static_cast<std::int64_t>(input->size())) {}
 
 Lexer New(std::string input) { return Lexer(std::move(input)); }
 
-bool isLetter(unsigned char byte) {
-  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_';
-}
+bool isLetter(unsigned char byte) { return classOf(byte) == ByteClass::Letter; }
 
-bool isDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+bool isDigit(unsigned char byte) { return classOf(byte) == ByteClass::Digit; }
 
-TokenType lookupIdent(std::string_view word) {
-  // Every keyword starts with a capital: most names need no comparison.
+namespace {
+
+// Every keyword starts with a capital: most names need no comparison.
+inline TokenType keywordOrIdent(std::string_view word) {
   if (word.empty() || word[0] < 'A' || word[0] > 'Z') return TokenType::Ident;
   for (const auto& keyword : token::kKeywords) {
     if (keyword.word == word) return keyword.type;
@@ -86,99 +101,88 @@ TokenType lookupIdent(std::string_view word) {
   return TokenType::Ident;
 }
 
-void Lexer::readChar() {
-  // Past the end the offsets keep moving while ch stays 0.
-  ch = readPosition < size ? static_cast<unsigned char>(text[readPosition]) : 0;
-  position = readPosition;
-  readPosition += 1;
+}  // namespace
+
+TokenType lookupIdent(std::string_view word) { return keywordOrIdent(word); }
+
+// Every step below works on offsets into the text: the byte at an offset
+// past the end, or at a byte 0 inside the text, reads as 0 (byteAt), and
+// offsets go on growing past the end as they please.
+inline std::int64_t Lexer::skipWhitespace(std::int64_t at) const {
+  while (at < size && classOf(static_cast<unsigned char>(text[at])) == ByteClass::Whitespace) ++at;
+  return at;
 }
 
-void Lexer::seek(std::int64_t to) {
-  position = to;
-  readPosition = to + 1;
-  ch = to < size ? static_cast<unsigned char>(text[to]) : 0;
+// The comment at at, if any, with its line feed.
+inline std::int64_t Lexer::skipComment(std::int64_t at) const {
+  if (byteAt(at) != '#') return at;
+  at = endOfComment(at);
+  return byteAt(at) == '\n' ? at + 1 : at;
 }
 
-unsigned char Lexer::peekChar() const {
-  return readPosition < size ? static_cast<unsigned char>(text[readPosition]) : 0;
+// The line feed or the 0 that ends the comment starting at at.
+std::int64_t Lexer::endOfComment(std::int64_t at) const {
+  while (at < size && text[at] != '\n' && text[at] != 0) ++at;
+  return at;
 }
 
-void Lexer::skipWhitespace() {
-  if (!isWhitespace(ch)) return;
-  std::int64_t at = position + 1;
-  while (at < size && isWhitespace(static_cast<unsigned char>(text[at]))) ++at;
-  seek(at);
-}
-
-void Lexer::skipComment() {
-  if (ch != '#') return;
-  while (ch != '\n' && ch != 0) readChar();
-  if (ch == '\n') readChar();
-}
-
-std::string_view Lexer::slice(std::int64_t start) const {
-  return std::string_view(text + start, static_cast<std::size_t>(position - start));
-}
-
-std::string_view Lexer::readComment() {
-  const auto start = position;
-  while (ch != '\n' && ch != 0) readChar();
-  return slice(start);
-}
-
-std::string_view Lexer::readIdentifier() {
-  const auto start = position;
-  std::int64_t at = position + 1;
-  while (at < size && isLetter(static_cast<unsigned char>(text[at]))) ++at;
-  seek(at);
-  return slice(start);
-}
-
-std::string_view Lexer::readNumber() {
-  const auto start = position;
-  std::int64_t at = position + 1;
-  while (at < size && isDigit(static_cast<unsigned char>(text[at]))) ++at;
-  seek(at);
-  return slice(start);
-}
-
-// "==" and "!=": the pair when "=" follows, else the first byte alone.
-Token Lexer::pairedWithEquals(Token pair, Token alone) {
-  if (peekChar() != '=') return alone;
-  readChar();
-  return pair;
+// The end of the run of bytes of one class that starts at at.
+std::int64_t Lexer::endOfRun(std::int64_t at, unsigned char byteClass) const {
+  ++at;
+  while (at < size && static_cast<unsigned char>(classOf(static_cast<unsigned char>(text[at]))) == byteClass) ++at;
+  return at;
 }
 
 Token Lexer::NextToken() {
-  skipWhitespace();
   // Only one comment is skipped, and no whitespace after it: the byte after
   // the comment's line feed is dispatched as it stands.
-  skipComment();
-
+  const std::int64_t at = skipComment(skipWhitespace(position));
+  const unsigned char c = byteAt(at);
+  // Where the next token starts: after this one's last byte.
+  std::int64_t next = at + 1;
   Token tok;
-  bool single = false;
-  const TokenType singleType = singleCharType(ch, single);
-  if (single) {
-    tok = {singleType, charLiteral(ch)};
-  } else if (ch == 0) {
-    tok = {TokenType::Eof, ""};
-  } else if (ch == '\n') {
-    tok = {TokenType::Semicolon, ";"};
-  } else if (ch == '=') {
-    tok = pairedWithEquals({TokenType::Egal, "=="}, {TokenType::Assign, "="});
-  } else if (ch == '!') {
-    tok = pairedWithEquals({TokenType::Different, "!="}, {TokenType::Illegal, "!"});
-  } else if (ch == '#') {
-    return {TokenType::Comment, readComment()};
-  } else if (isLetter(ch)) {
-    const std::string_view word = readIdentifier();
-    return {lookupIdent(word), word};
-  } else if (isDigit(ch)) {
-    return {TokenType::Int, readNumber()};
-  } else {
-    tok = {TokenType::Illegal, illegalLiteral(ch)};
+  switch (classOf(c)) {
+    case ByteClass::Single:
+      // The literal is the character itself, in the source text.
+      tok = {kBytes.singles[c], std::string_view(text + at, 1)};
+      break;
+    case ByteClass::Nul: tok = {TokenType::Eof, ""}; break;
+    case ByteClass::LineFeed: tok = {TokenType::Semicolon, ";"}; break;
+    case ByteClass::Equals:
+      if (byteAt(at + 1) == '=') {
+        tok = {TokenType::Egal, "=="};
+        next = at + 2;
+      } else {
+        tok = {TokenType::Assign, "="};
+      }
+      break;
+    case ByteClass::Bang:
+      if (byteAt(at + 1) == '=') {
+        tok = {TokenType::Different, "!="};
+        next = at + 2;
+      } else {
+        tok = {TokenType::Illegal, "!"};
+      }
+      break;
+    case ByteClass::Hash:
+      // The line feed stays: it is the next token.
+      next = endOfComment(at);
+      tok = {TokenType::Comment, std::string_view(text + at, static_cast<std::size_t>(next - at))};
+      break;
+    case ByteClass::Letter: {
+      next = endOfRun(at, static_cast<unsigned char>(ByteClass::Letter));
+      const std::string_view word(text + at, static_cast<std::size_t>(next - at));
+      tok = {keywordOrIdent(word), word};
+      break;
+    }
+    case ByteClass::Digit:
+      next = endOfRun(at, static_cast<unsigned char>(ByteClass::Digit));
+      tok = {TokenType::Int, std::string_view(text + at, static_cast<std::size_t>(next - at))};
+      break;
+    case ByteClass::Whitespace:  // only after a skipped comment
+    case ByteClass::Other: tok = {TokenType::Illegal, illegalLiteral(c)}; break;
   }
-  readChar();
+  position = next;
   return tok;
 }
 

@@ -23,26 +23,20 @@ class Lexer {
   const std::shared_ptr<const std::string>& source() const { return input; }
 
  private:
-  void readChar();
-  unsigned char peekChar() const;
-  void skipWhitespace();
-  void skipComment();
-  std::string_view readComment();
-  std::string_view readIdentifier();
-  std::string_view readNumber();
-  std::string_view slice(std::int64_t start) const;
-  token::Token pairedWithEquals(token::Token pair, token::Token alone);
-
-  // Moves to the byte at offset to: the byte runs below scan the text
-  // directly and land here.
-  void seek(std::int64_t to);
+  // Run once or more for every token: kept inline.
+  [[gnu::always_inline]] unsigned char byteAt(std::int64_t at) const {
+    return at < size ? static_cast<unsigned char>(text[at]) : 0;
+  }
+  [[gnu::always_inline]] std::int64_t skipWhitespace(std::int64_t at) const;
+  [[gnu::always_inline]] std::int64_t skipComment(std::int64_t at) const;
+  std::int64_t endOfComment(std::int64_t at) const;
+  std::int64_t endOfRun(std::int64_t at, unsigned char byteClass) const;
 
   std::shared_ptr<const std::string> input;
   const char* text;  // input's bytes, read at every step
   std::int64_t size;
+  // Where the next token's search starts: right after the last token.
   std::int64_t position = 0;
-  std::int64_t readPosition = 0;
-  unsigned char ch = 0;
 };
 
 Lexer New(std::string input);

@@ -34,6 +34,7 @@ constexpr auto precedenceTable = [] {
 }();
 
 // A digit run as a signed 64-bit integer; a leading "0" selects base 8.
+// Fails on a digit outside the base and on a value above INT64_MAX.
 std::optional<std::int64_t> integerFromDigits(std::string_view digits) {
   std::uint64_t base = 10;
   std::size_t i = 0;
@@ -41,12 +42,19 @@ std::optional<std::int64_t> integerFromDigits(std::string_view digits) {
     base = 8;
     i = 1;
   }
-  constexpr std::uint64_t maxValue = INT64_MAX;
+  // Up to 18 decimal digits (21 octal) cannot pass INT64_MAX: no check per
+  // digit until then.
+  const std::size_t safe = i + (base == 10 ? 18 : 20);
   std::uint64_t value = 0;
+  for (; i < digits.size() && i < safe; ++i) {
+    const auto digit = static_cast<std::uint64_t>(digits[i] - '0');
+    if (digit >= base) return std::nullopt;
+    value = value * base + digit;
+  }
   for (; i < digits.size(); ++i) {
     const auto digit = static_cast<std::uint64_t>(digits[i] - '0');
     if (digit >= base) return std::nullopt;
-    if (value > (maxValue - digit) / base) return std::nullopt;
+    if (value > (static_cast<std::uint64_t>(INT64_MAX) - digit) / base) return std::nullopt;
     value = value * base + digit;
   }
   return static_cast<std::int64_t>(value);

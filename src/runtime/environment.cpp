@@ -26,9 +26,10 @@ ObjectRef Environment::objectAt(SlotIndex slot) const {
 }
 
 SlotIndex Environment::slotFor(std::string_view name, bool* created) {
-  if (const auto found = index.find(name); found != index.end()) {
+  const NameIndex::Probe probe = index.find(name);
+  if (probe.found) {
     if (created != nullptr) *created = false;
-    return found->second;
+    return index.slotAt(probe);
   }
   SlotIndex slot;
   if (!freeSlots.empty()) {
@@ -42,7 +43,7 @@ SlotIndex Environment::slotFor(std::string_view name, bool* created) {
     names.emplace_back(name);
     listed.push_back(kNotListed);
   }
-  index.emplace(names[slot], slot);
+  index.insert(probe, slot);
   if (created != nullptr) *created = true;
   return slot;
 }
@@ -85,9 +86,9 @@ std::vector<Binding> Environment::firstShown(std::size_t count) const {
 }
 
 std::pair<ObjectRef, bool> Environment::Get(std::string_view name) const {
-  const auto found = index.find(name);
-  if (found == index.end() || slots[found->second].kind == ValueKind::Unbound) return {ObjectRef(), false};
-  return {objectAt(found->second), true};
+  const NameIndex::Probe probe = index.find(name);
+  if (!probe.found || slots[index.slotAt(probe)].kind == ValueKind::Unbound) return {ObjectRef(), false};
+  return {objectAt(index.slotAt(probe)), true};
 }
 
 void Environment::Set(std::string_view name, ObjectRef value) {

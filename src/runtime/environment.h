@@ -18,27 +18,16 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "runtime/name_index.h"
 #include "runtime/object.h"
 #include "runtime/value.h"
 
 namespace runtime {
 
-using SlotIndex = std::uint32_t;
-
 class Environment;
-
-// Names are short: a plain inline hash beats the library's general one.
-struct NameHash {
-  std::size_t operator()(std::string_view name) const noexcept {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
-  }
-};
 
 // One binding as the listings see it; the value is made when asked for.
 struct Binding {
@@ -123,7 +112,7 @@ class Environment {
   std::vector<Slot> slots;
   std::vector<ObjectRef> errors;                         // by slot, for Error bindings
   std::deque<std::string> names;                         // by slot; a deque never moves them
-  std::unordered_map<std::string_view, SlotIndex, NameHash> index;  // keys view into names
+  NameIndex index{names};
   std::vector<SlotIndex> freeSlots;
   std::vector<SlotIndex> order;       // bound slots, in first-binding order
   std::vector<std::uint32_t> listed;  // by slot: its place in order, or kNotListed
