@@ -381,7 +381,7 @@ TEST(Store, KeepsTheBindingsThatAreNotErrorsInOrder) {
 
 TEST(Store, NamesOnlyReadLeaveNothingBehind) {
   auto env = runtime::NewEnvironment();
-  const runtime::Store& all = env->GetAll();
+  const runtime::Bindings& all = env->GetAll();
   run("x = 1", *env);
   const std::size_t slots = env->slotCount();
   for (int i = 0; i < 100; ++i) {

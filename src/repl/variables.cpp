@@ -14,10 +14,10 @@ bool holdsError(const runtime::Binding& binding) { return binding.value->Type() 
 }  // namespace
 
 void showVariables(std::ostream& out, const runtime::Environment& env) {
-  const runtime::Store& store = env.GetAll();
+  const runtime::Bindings& bindings = env.GetAll();
   // Error bindings still count here: a store holding only errors shows an
   // empty table rather than claiming there is nothing.
-  if (store.empty()) {
+  if (bindings.empty()) {
     out << "📭 Aucune variable définie\n" << std::flush;
     return;
   }
@@ -26,7 +26,7 @@ void showVariables(std::ostream& out, const runtime::Environment& env) {
       "┌─────────────────┬─────────────────┬─────────────────┐\n"
       "│ Nom             │ Valeur          │ Type            │\n"
       "├─────────────────┼─────────────────┼─────────────────┤\n";
-  for (const runtime::Binding& b : store) {
+  for (const runtime::Binding& b : bindings) {
     if (holdsError(b)) continue;
     text += "│ " + padRight(b.name, 15) + " │ " + padRight(b.value->String(), 15) + " │ " +
             padRight(getTypeName(b.value->Type()), 15) + " │\n";

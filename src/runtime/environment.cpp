@@ -4,14 +4,14 @@ namespace runtime {
 
 std::unique_ptr<Environment> NewEnvironment() { return std::make_unique<Environment>(); }
 
-Binding Store::const_iterator::operator*() const {
+Binding Bindings::const_iterator::operator*() const {
   const SlotIndex slot = env->order[position];
   return {env->names[slot], env->objectAt(slot)};
 }
 
-Store::const_iterator Store::begin() const { return {&env, 0}; }
-Store::const_iterator Store::end() const { return {&env, env.order.size()}; }
-std::size_t Store::size() const { return env.order.size(); }
+Bindings::const_iterator Bindings::begin() const { return {&env, 0}; }
+Bindings::const_iterator Bindings::end() const { return {&env, env.order.size()}; }
+std::size_t Bindings::size() const { return env.order.size(); }
 
 ObjectRef Environment::objectAt(SlotIndex slot) const {
   const Slot& s = slots[slot];

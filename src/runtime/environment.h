@@ -36,7 +36,7 @@ struct Binding {
 };
 
 // Read-only, live view of every binding, in first-binding order.
-class Store {
+class Bindings {
  public:
   class const_iterator {
    public:
@@ -60,7 +60,7 @@ class Store {
     std::size_t position;
   };
 
-  explicit Store(const Environment& env) : env(env) {}
+  explicit Bindings(const Environment& env) : env(env) {}
   const_iterator begin() const;
   const_iterator end() const;
   std::size_t size() const;
@@ -79,7 +79,7 @@ class Environment {
   // The value bound to name and true, or an empty handle and false.
   std::pair<ObjectRef, bool> Get(std::string_view name) const;
   void Set(std::string_view name, ObjectRef value);
-  const Store& GetAll() const { return store; }
+  const Bindings& GetAll() const { return bindings; }
 
   // Bindings that do not hold an error, the ones the listings show: how many,
   // and the first few of them in first-binding order.
@@ -106,7 +106,7 @@ class Environment {
   ObjectRef objectAt(SlotIndex slot) const;
 
  private:
-  friend class Store;
+  friend class Bindings;
   static constexpr std::uint32_t kNotListed = UINT32_MAX;
 
   std::vector<Slot> slots;
@@ -117,7 +117,7 @@ class Environment {
   std::vector<SlotIndex> order;       // bound slots, in first-binding order
   std::vector<std::uint32_t> listed;  // by slot: its place in order, or kNotListed
   std::set<std::uint32_t> shown;      // places in order of bindings not holding an error
-  Store store{*this};
+  Bindings bindings{*this};
 };
 
 std::unique_ptr<Environment> NewEnvironment();
