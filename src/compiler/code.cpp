@@ -22,15 +22,4 @@ static_assert(std::size(kOpcodeNames) == kOpcodeCount);
 
 const char* opcodeName(Opcode op) { return kOpcodeNames[static_cast<std::size_t>(op)]; }
 
-std::string listing(const Code& code) {
-  std::string out;
-  for (std::size_t pc = 0; pc < code.instructions.size(); ++pc) {
-    const Instruction& in = code.instructions[pc];
-    out += std::to_string(pc) + " " + opcodeName(in.op) + " " + std::to_string(static_cast<std::int32_t>(in.a)) + " " +
-           std::to_string(static_cast<std::int32_t>(in.b)) + " " + std::to_string(static_cast<std::int32_t>(in.c)) +
-           "\n";
-  }
-  return out;
-}
-
 }  // namespace compiler

@@ -48,7 +48,4 @@ struct Code {
   std::vector<runtime::SlotIndex> newSlots;
 };
 
-// One line per instruction, for tests and for looking at what was made.
-std::string listing(const Code& code);
-
 }  // namespace compiler

@@ -86,14 +86,11 @@ Lexer::Lexer(std::string source)
 
 Lexer New(std::string input) { return Lexer(std::move(input)); }
 
-bool isLetter(unsigned char byte) { return classOf(byte) == ByteClass::Letter; }
-
-bool isDigit(unsigned char byte) { return classOf(byte) == ByteClass::Digit; }
-
 namespace {
 
-// Every keyword starts with a capital: most names need no comparison.
-inline TokenType keywordOrIdent(std::string_view word) {
+// The keyword's type for a run of letters, "IDENT" for any other word. Every
+// keyword starts with a capital: most names need no comparison.
+inline TokenType lookupIdent(std::string_view word) {
   if (word.empty() || word[0] < 'A' || word[0] > 'Z') return TokenType::Ident;
   for (const auto& keyword : token::kKeywords) {
     if (keyword.word == word) return keyword.type;
@@ -102,8 +99,6 @@ inline TokenType keywordOrIdent(std::string_view word) {
 }
 
 }  // namespace
-
-TokenType lookupIdent(std::string_view word) { return keywordOrIdent(word); }
 
 // Every step below works on offsets into the text: the byte at an offset
 // past the end, or at a byte 0 inside the text, reads as 0 (byteAt), and
@@ -172,7 +167,7 @@ Token Lexer::NextToken() {
     case ByteClass::Letter: {
       next = endOfRun(at, static_cast<unsigned char>(ByteClass::Letter));
       const std::string_view word(text + at, static_cast<std::size_t>(next - at));
-      tok = {keywordOrIdent(word), word};
+      tok = {lookupIdent(word), word};
       break;
     }
     case ByteClass::Digit:

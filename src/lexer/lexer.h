@@ -41,10 +41,4 @@ class Lexer {
 
 Lexer New(std::string input);
 
-// The keyword's type for a run of letters, "IDENT" for any other word.
-token::TokenType lookupIdent(std::string_view word);
-
-bool isLetter(unsigned char byte);
-bool isDigit(unsigned char byte);
-
 }  // namespace lexer

@@ -83,8 +83,6 @@ class Object {
   virtual ObjectType Type() const = 0;
 
   ObjectKind kind() const { return kind_; }
-  // Held by one reference only: nothing else can see a change to it.
-  bool uniquelyOwned() const { return refs_ == 1; }
 
   void retain() const noexcept { ++refs_; }
   void release() const noexcept {
@@ -143,16 +141,13 @@ using ObjectRef = Ref<const Object>;
 class Integer final : public Object {
  public:
   explicit Integer(std::int64_t value) : Object(ObjectKind::Integer), Value(value) {}
-  // Only for a value no one else holds (see uniquelyOwned): reusing it is
-  // then the same as binding a new one, without the allocation.
-  void reuseFor(std::int64_t value) { Value = value; }
   std::string String() const override;
   ObjectType Type() const override { return INTEGER_OBJ; }
 
   static void* operator new(std::size_t) { return detail::smallPool.allocate(); }
   static void operator delete(void* memory) noexcept { detail::smallPool.deallocate(memory); }
 
-  std::int64_t Value;  // never changes once the value is shared
+  const std::int64_t Value;
 };
 
 class Boolean final : public Object {
