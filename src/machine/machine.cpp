@@ -15,7 +15,6 @@ using compiler::Handler;
 using runtime::Environment;
 using runtime::ObjectRef;
 using runtime::ObjectType;
-using runtime::Slot;
 using runtime::Value;
 using runtime::ValueKind;
 using runtime::makeError;
@@ -27,15 +26,36 @@ using compiler::Place;
 
 namespace {
 
-inline Value& reg(Value* r, std::uint32_t operand) { return r[static_cast<std::int32_t>(operand)]; }
+// Where the values of a run are: registers and slots, each a pair of
+// arrays, kinds and numbers, indexed the same way.
+struct Places {
+  ValueKind* rk;      // register kinds, from the frame's base
+  std::int64_t* rn;   // register numbers
+  ValueKind* sk;      // slot kinds
+  std::int64_t* sn;   // slot numbers
+};
+
+inline std::int32_t registerIndex(std::uint32_t operand) { return static_cast<std::int32_t>(operand); }
+// A place in the code, counted from the instruction that names it.
+inline std::int32_t distance(std::uint32_t operand) { return static_cast<std::int32_t>(operand); }
+
+inline Value registerValue(const Places& p, std::uint32_t operand) {
+  const std::int32_t i = registerIndex(operand);
+  return {p.rk[i], p.rn[i]};
+}
+
+inline void setRegister(const Places& p, std::uint32_t operand, ValueKind kind, std::int64_t number) {
+  const std::int32_t i = registerIndex(operand);
+  p.rk[i] = kind;
+  p.rn[i] = number;
+}
 
 // What a run needs away from its hot path: the store, the code, and the
 // errors met so far, which a failing Value points to by index.
 struct Run {
   Environment& env;
   const compiler::Code& code;
-  Value* r;
-  Slot* s;
+  Places p;
   std::vector<ObjectRef> errors;
 
   Value error(ObjectRef object) {
@@ -47,12 +67,11 @@ struct Run {
   // An operand as a failure sees it: a name that is unbound fails, one
   // bound to an error gives that error.
   Value read(bool inSlot, std::uint32_t operand) {
-    if (!inSlot) return reg(r, operand);
-    const Slot& slot = s[operand];
-    switch (slot.kind) {
+    if (!inSlot) return registerValue(p, operand);
+    switch (p.sk[operand]) {
       case ValueKind::Unbound: return fail("identifier not found: " + env.nameOf(operand));
       case ValueKind::Error: return error(env.errorAt(operand));
-      default: return {slot.kind, slot.number};
+      default: return {p.sk[operand], p.sn[operand]};
     }
   }
 
@@ -68,7 +87,8 @@ struct Run {
       return known ? fail("division by zero") : fail("unknown operator: " + std::string(text));
     }
     std::string message = "unknown operator: ";
-    message.append(runtime::typeNameOf(left.kind)).append(" ").append(text).append(" ").append(runtime::typeNameOf(right.kind));
+    message.append(runtime::typeNameOf(left.kind)).append(" ").append(text).append(" ");
+    message.append(runtime::typeNameOf(right.kind));
     return fail(std::move(message));
   }
 
@@ -85,6 +105,11 @@ struct Run {
     }
   }
 
+  // A first binding, or an error going out: the store keeps its lists.
+  [[gnu::noinline]] void bindSlow(std::uint32_t slot, ValueKind kind, std::int64_t number) {
+    env.bind(slot, kind, number);
+  }
+
   ObjectRef box(Value value) const {
     switch (value.kind) {
       case ValueKind::Integer: return runtime::makeInteger(value.number);
@@ -99,38 +124,45 @@ struct Run {
 
 // A number or a truth value over a slot that holds neither an error nor
 // nothing is written in place; the store hears of every other change.
-inline void storeInSlot(Slot* s, Environment& env, std::uint32_t slot, ValueKind kind, std::int64_t number) {
-  Slot& target = s[slot];
-  if (target.kind <= ValueKind::Null) [[likely]] {
-    target.kind = kind;
-    target.number = number;
+// p is the run's own copy of its places, kept in registers.
+[[gnu::always_inline]] inline void storeInSlot(Run& run, const Places& p, std::uint32_t slot, ValueKind kind,
+                                               std::int64_t number) {
+  if (p.sk[slot] <= ValueKind::Null) [[likely]] {
+    p.sk[slot] = kind;
+    p.sn[slot] = number;
     return;
   }
-  env.bind(slot, kind, number);
+  run.bindSlow(slot, kind, number);
 }
 
 template <Place place>
-inline void load(std::uint32_t operand, const Value* r, const Slot* s, ValueKind& kind, std::int64_t& number) {
+[[gnu::always_inline]] inline void load(std::uint32_t operand, const Places& p, ValueKind& kind,
+                                        std::int64_t& number) {
   if constexpr (place == Place::R) {
-    const Value& v = r[static_cast<std::int32_t>(operand)];
-    kind = v.kind;
-    number = v.number;
+    const std::int32_t i = registerIndex(operand);
+    kind = p.rk[i];
+    number = p.rn[i];
   } else {
-    const Slot& slot = s[operand];
-    kind = slot.kind;
-    number = slot.number;
+    kind = p.sk[operand];
+    number = p.sn[operand];
   }
+}
+
+// Both kinds are Integer, which is 0: one test for the two.
+inline bool bothIntegers(ValueKind left, ValueKind right) {
+  static_assert(static_cast<int>(ValueKind::Integer) == 0);
+  return (static_cast<unsigned>(left) | static_cast<unsigned>(right)) == 0;
 }
 
 // The fast path of an operation: two integers, and no division by zero.
 // False sends the instruction to its failure.
 template <Operation op, Place left, Place right, Place result>
-[[gnu::always_inline]] inline bool binary(const Instruction& in, Value* r, Slot* s, Environment& env) {
+[[gnu::always_inline]] inline bool binary(const Instruction& in, Run& run, const Places& p) {
   ValueKind leftKind, rightKind;
   std::int64_t l, rv;
-  load<left>(in.b, r, s, leftKind, l);
-  load<right>(in.c, r, s, rightKind, rv);
-  if (leftKind != ValueKind::Integer || rightKind != ValueKind::Integer) [[unlikely]] return false;
+  load<left>(in.b, p, leftKind, l);
+  load<right>(in.c, p, rightKind, rv);
+  if (!bothIntegers(leftKind, rightKind)) [[unlikely]] return false;
   ValueKind kind = ValueKind::Integer;
   std::int64_t n;
   if constexpr (op == Operation::Add) {
@@ -150,11 +182,9 @@ template <Operation op, Place left, Place right, Place result>
     if constexpr (op == Operation::NotEqual) n = l != rv;
   }
   if constexpr (result == Place::R) {
-    Value& target = reg(r, in.a);
-    target.kind = kind;
-    target.number = n;
+    setRegister(p, in.a, kind, n);
   } else {
-    storeInSlot(s, env, in.a, kind, n);
+    storeInSlot(run, p, in.a, kind, n);
   }
   return true;
 }
@@ -162,12 +192,12 @@ template <Operation op, Place left, Place right, Place result>
 // A comparison that decides a branch: 1 when it holds, 0 when not, -1 when
 // the operands fail.
 template <Operation cmp, Place left, Place right>
-[[gnu::always_inline]] inline int holds(const Instruction& in, const Value* r, const Slot* s) {
+[[gnu::always_inline]] inline int holds(const Instruction& in, const Places& p) {
   ValueKind leftKind, rightKind;
   std::int64_t l, rv;
-  load<left>(in.b, r, s, leftKind, l);
-  load<right>(in.c, r, s, rightKind, rv);
-  if (leftKind != ValueKind::Integer || rightKind != ValueKind::Integer) [[unlikely]] return -1;
+  load<left>(in.b, p, leftKind, l);
+  load<right>(in.c, p, rightKind, rv);
+  if (!bothIntegers(leftKind, rightKind)) [[unlikely]] return -1;
   if constexpr (cmp == Operation::Less) return l < rv;
   if constexpr (cmp == Operation::Greater) return l > rv;
   if constexpr (cmp == Operation::Equal) return l == rv;
@@ -177,15 +207,9 @@ template <Operation cmp, Place left, Place right>
 // Integers other than 0 and true are truthy; Null is not.
 inline bool truthy(ValueKind kind, std::int64_t number) { return kind != ValueKind::Null && number != 0; }
 
-// False once the user asked to stop, or a fuzzing build has used up its
-// turns. Checked before every loop turn.
-inline bool mayTakeATurn() {
-#ifdef SORVANE_FUZZING
-  if (runtime::fuzzing::turnsLeft == 0) return false;
-  --runtime::fuzzing::turnsLeft;
-#endif
-  return !runtime::InterruptionRequested();
-}
+// Loop turns between two looks at the user's stop: a look costs a memory
+// read, a turn of a tight loop a few nanoseconds.
+constexpr std::uint32_t kTurnsBetweenLooks = 4096;
 
 }  // namespace
 
@@ -203,14 +227,32 @@ ObjectRef Machine::run(const compiler::Code& code) {
   // pieces of a file, is honoured before anything of it runs: code without
   // a loop never looks again.
   if (runtime::InterruptionRequestedNow()) return makeError(std::string(runtime::kInterruptedMessage));
-  const std::size_t constants = code.constants.size();
-  frame.resize(static_cast<std::size_t>(code.temporaries) + constants);
-  Value* const r = frame.data() + code.temporaries;
-  std::copy(code.constants.begin(), code.constants.end(), r);
-  Slot* const s = env.slotData();
-  Run run{env, code, r, s, {}};
+  const auto temporaries = static_cast<std::size_t>(code.temporaries);
+  const std::size_t size = temporaries + code.constants.size();
+  frame.kinds.resize(size);
+  frame.numbers.resize(size);
+  for (std::size_t i = 0; i < code.constants.size(); ++i) {
+    frame.kinds[temporaries + i] = code.constants[i].kind;
+    frame.numbers[temporaries + i] = code.constants[i].number;
+  }
+  Run run{env, code, Places{frame.kinds.data() + temporaries, frame.numbers.data() + temporaries, env.slotKinds(),
+                            env.slotNumbers()},
+          {}};
+  const Places p = run.p;
   const Instruction* ip = code.instructions.data();
   Value pending;
+  // A stop asked for the next turn is looked at from the first one.
+  [[maybe_unused]] std::uint32_t turnsUntilLook = runtime::InterruptionRequested() ? 1 : kTurnsBetweenLooks;
+
+// Before every loop turn: false once the user asked to stop, or a fuzzing
+// build has used up its input's turns.
+#ifdef SORVANE_FUZZING
+#define MAY_TAKE_A_TURN() \
+  (runtime::fuzzing::turnsLeft != 0 && (--runtime::fuzzing::turnsLeft, !runtime::InterruptionRequested()))
+#else
+#define MAY_TAKE_A_TURN() \
+  (--turnsUntilLook != 0 || (turnsUntilLook = kTurnsBetweenLooks, !runtime::InterruptionRequested()))
+#endif
 
 #ifdef SORVANE_THREADED
   static void* const kDispatch[] = {
@@ -235,108 +277,113 @@ dispatch:
   switch (ip->op) {
 #endif
 
-  CASE(Move) : reg(r, ip->a) = reg(r, ip->b);
-  ++ip;
-  DISPATCH();
+  CASE(Move) : {
+    const std::int32_t from = registerIndex(ip->b);
+    setRegister(p, ip->a, p.rk[from], p.rn[from]);
+    ++ip;
+    DISPATCH();
+  }
 
   CASE(Load) : {
-    const Slot& slot = s[ip->b];
-    if (slot.kind <= ValueKind::Null) [[likely]] {
-      reg(r, ip->a) = Value{slot.kind, slot.number};
+    const std::uint32_t slot = ip->b;
+    if (p.sk[slot] <= ValueKind::Null) [[likely]] {
+      setRegister(p, ip->a, p.sk[slot], p.sn[slot]);
       ++ip;
       DISPATCH();
     }
-    pending = run.read(true, ip->b);
+    pending = run.read(true, slot);
     goto failed;
   }
 
   CASE(Store) : {
-    const Value value = reg(r, ip->b);
-    if (value.kind == ValueKind::Error) [[unlikely]] {
-      pending = value;
+    const std::int32_t from = registerIndex(ip->b);
+    if (p.rk[from] == ValueKind::Error) [[unlikely]] {
+      pending = registerValue(p, ip->b);
       goto failed;
     }
-    storeInSlot(s, env, ip->a, value.kind, value.number);
+    storeInSlot(run, p, ip->a, p.rk[from], p.rn[from]);
     ++ip;
     DISPATCH();
   }
 
   CASE(Copy) : {
-    const Slot& from = s[ip->b];
-    if (from.kind <= ValueKind::Null) [[likely]] {
-      storeInSlot(s, env, ip->a, from.kind, from.number);
+    const std::uint32_t from = ip->b;
+    if (p.sk[from] <= ValueKind::Null) [[likely]] {
+      storeInSlot(run, p, ip->a, p.sk[from], p.sn[from]);
       ++ip;
       DISPATCH();
     }
-    pending = run.read(true, ip->b);
+    pending = run.read(true, from);
     goto failed;
   }
 
-  CASE(Jump) : ip += static_cast<std::int32_t>(ip->a);
+  CASE(Jump) : ip += distance(ip->a);
   DISPATCH();
 
   CASE(Test) : {
-    const Value value = reg(r, ip->b);
+    const Value value = registerValue(p, ip->b);
     if (value.kind == ValueKind::Error) [[unlikely]] {
       pending = value;
       goto failed;
     }
-    ip += truthy(value.kind, value.number) ? 1 : static_cast<std::int32_t>(ip->a);
+    ip += truthy(value.kind, value.number) ? 1 : distance(ip->a);
     DISPATCH();
   }
 
   CASE(TestSlot) : {
-    const Slot& slot = s[ip->b];
-    if (slot.kind > ValueKind::Null) [[unlikely]] {
-      pending = run.read(true, ip->b);
+    const std::uint32_t slot = ip->b;
+    if (p.sk[slot] > ValueKind::Null) [[unlikely]] {
+      pending = run.read(true, slot);
       goto failed;
     }
-    ip += truthy(slot.kind, slot.number) ? 1 : static_cast<std::int32_t>(ip->a);
+    ip += truthy(p.sk[slot], p.sn[slot]) ? 1 : distance(ip->a);
     DISPATCH();
   }
 
   CASE(LoopEnter) : {
-    Value& counter = reg(r, ip->b);
-    const Value& last = r[static_cast<std::int32_t>(ip->b) + 1];
-    if (counter.kind != ValueKind::Integer || last.kind != ValueKind::Integer) [[unlikely]] {
-      if (counter.kind == ValueKind::Error) {
-        pending = counter;
-      } else if (last.kind == ValueKind::Error) {
-        pending = last;
+    const std::int32_t counter = registerIndex(ip->b);
+    const std::int32_t last = counter + 1;
+    if (!bothIntegers(p.rk[counter], p.rk[last])) [[unlikely]] {
+      if (p.rk[counter] == ValueKind::Error) {
+        pending = {ValueKind::Error, p.rn[counter]};
+      } else if (p.rk[last] == ValueKind::Error) {
+        pending = {ValueKind::Error, p.rn[last]};
       } else {
         pending = run.fail("loop bounds must be integers");
       }
       goto failed;
     }
-    if (counter.number > last.number) {
-      ip += static_cast<std::int32_t>(ip->c);
+    if (p.rn[counter] > p.rn[last]) {
+      ip += distance(ip->c);
       DISPATCH();
     }
-    if (!mayTakeATurn()) [[unlikely]] goto outOfTurns;
-    storeInSlot(s, env, ip->a, ValueKind::Integer, counter.number);
+    if (!MAY_TAKE_A_TURN()) [[unlikely]] goto outOfTurns;
+    storeInSlot(run, p, ip->a, ValueKind::Integer, p.rn[counter]);
     ++ip;
     DISPATCH();
   }
 
   CASE(LoopNext) : {
-    Value& counter = reg(r, ip->b);
+    const std::int32_t counter = registerIndex(ip->b);
+    const std::int64_t now = p.rn[counter];
     // Stop on the last value rather than step past it: it may be the largest integer.
-    if (counter.number == r[static_cast<std::int32_t>(ip->b) + 1].number) {
+    if (now == p.rn[counter + 1]) {
       ++ip;
       DISPATCH();
     }
-    ++counter.number;
-    if (!mayTakeATurn()) [[unlikely]] goto outOfTurns;
+    if (!MAY_TAKE_A_TURN()) [[unlikely]] goto outOfTurns;
+    const std::int64_t next = now + 1;
+    p.rn[counter] = next;
     // The first turn bound the counter's name, and a body that binds it to
     // an error ends the loop: it holds a plain value here, written in place.
-    Slot& slot = s[ip->a];
-    slot.kind = ValueKind::Integer;
-    slot.number = counter.number;
-    ip += static_cast<std::int32_t>(ip->c);
+    const std::uint32_t slot = ip->a;
+    p.sk[slot] = ValueKind::Integer;
+    p.sn[slot] = next;
+    ip += distance(ip->c);
     DISPATCH();
   }
 
-  CASE(Turn) : if (!mayTakeATurn()) [[unlikely]] goto outOfTurns;
+  CASE(Turn) : if (!MAY_TAKE_A_TURN()) [[unlikely]] goto outOfTurns;
   ++ip;
   DISPATCH();
 
@@ -346,12 +393,12 @@ dispatch:
     goto failed;
   }
 
-  CASE(Return) : return run.box(reg(r, ip->a));
+  CASE(Return) : return run.box(registerValue(p, ip->a));
 
 #define SORVANE_SKIP_PLAIN(name, what)
 #define SORVANE_BINARY(OP, L, RIGHT, T)                                                                  \
   CASE_NAMED(SORVANE_BINARY_NAME(OP, L, RIGHT, T)) :                                                     \
-  if (binary<Operation::OP, Place::L, Place::RIGHT, Place::T>(*ip, r, s, env)) {                         \
+  if (binary<Operation::OP, Place::L, Place::RIGHT, Place::T>(*ip, run, p)) {                             \
     ++ip;                                                                                                \
     DISPATCH();                                                                                          \
   }                                                                                                      \
@@ -359,9 +406,9 @@ dispatch:
   goto failed;
 #define SORVANE_BRANCH(OP, L, RIGHT)                                                                     \
   CASE_NAMED(SORVANE_BRANCH_NAME(OP, L, RIGHT)) : {                                                      \
-    const int verdict = holds<Operation::OP, Place::L, Place::RIGHT>(*ip, r, s);                         \
+    const int verdict = holds<Operation::OP, Place::L, Place::RIGHT>(*ip, p);                            \
     if (verdict >= 0) [[likely]] {                                                                       \
-      ip += verdict != 0 ? 1 : static_cast<std::int32_t>(ip->a);                                         \
+      ip += verdict != 0 ? 1 : distance(ip->a);                                                          \
       DISPATCH();                                                                                        \
     }                                                                                                    \
     pending = run.binaryFailure(*ip, Place::L == Place::V, Place::RIGHT == Place::V);                    \
@@ -377,6 +424,7 @@ dispatch:
   }
   return runtime::nullValue();
 #endif
+#undef MAY_TAKE_A_TURN
 
 outOfTurns:
   // The user's stop ends the run here, outranking any error met before it.
@@ -391,11 +439,11 @@ failed:
       case HandlerAction::Return: return run.box(pending);
       case HandlerAction::Bind: run.store(handler.operand, pending); break;
       case HandlerAction::CatchInto:
-        reg(r, handler.operand) = pending;
+        setRegister(p, handler.operand, pending.kind, pending.number);
         ip = code.instructions.data() + handler.resume;
         DISPATCH();
       case HandlerAction::LeftFirst: {
-        const ValueKind kind = s[handler.operand].kind;
+        const ValueKind kind = p.sk[handler.operand];
         if (kind == ValueKind::Unbound || kind == ValueKind::Error) pending = run.read(true, handler.operand);
         break;
       }

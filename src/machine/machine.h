@@ -2,6 +2,7 @@
 // gives the value it ends with. Failures of the program are Error values.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "compiler/code.h"
@@ -15,15 +16,23 @@ class Machine {
  public:
   explicit Machine(runtime::Environment& env) : env(env) {}
 
-  // Before it starts and at every loop turn the run checks whether the user
-  // asked to stop (and, in fuzzing builds, at every turn whether its budget
-  // of turns is spent). A stopped run ends at once with the interruption's
-  // error and binds nothing more.
+  // A stop the user asked for before the run is honoured before any code
+  // runs; one asked during the run within a few thousand loop turns (in
+  // fuzzing builds every turn also spends the input's budget of turns). A
+  // stopped run ends with the interruption's error and binds nothing more.
   runtime::ObjectRef run(const compiler::Code& code);
 
  private:
+  // The registers of the run: kinds and numbers side by side in two arrays,
+  // as in the store, constants at 0 and up, temporaries below 0. Kept from
+  // run to run: the pieces of a file run reuse them.
+  struct Frame {
+    std::vector<runtime::ValueKind> kinds;
+    std::vector<std::int64_t> numbers;
+  };
+
   runtime::Environment& env;
-  std::vector<runtime::Value> frame;  // kept from run to run: the pieces of a file run
+  Frame frame;
 };
 
 }  // namespace machine

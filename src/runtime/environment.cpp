@@ -14,10 +14,9 @@ Bindings::const_iterator Bindings::end() const { return {&env, env.order.size()}
 std::size_t Bindings::size() const { return env.order.size(); }
 
 ObjectRef Environment::objectAt(SlotIndex slot) const {
-  const Slot& s = slots[slot];
-  switch (s.kind) {
-    case ValueKind::Integer: return makeInteger(s.number);
-    case ValueKind::Boolean: return makeBoolean(s.number != 0);
+  switch (kinds[slot]) {
+    case ValueKind::Integer: return makeInteger(numbers[slot]);
+    case ValueKind::Boolean: return makeBoolean(numbers[slot] != 0);
     case ValueKind::Null: return nullValue();
     case ValueKind::Error: return errors[slot];
     case ValueKind::Unbound: break;
@@ -37,8 +36,9 @@ SlotIndex Environment::slotFor(std::string_view name, bool* created) {
     freeSlots.pop_back();
     names[slot] = std::string(name);
   } else {
-    slot = static_cast<SlotIndex>(slots.size());
-    slots.emplace_back();
+    slot = static_cast<SlotIndex>(kinds.size());
+    kinds.push_back(ValueKind::Unbound);
+    numbers.push_back(0);
     errors.emplace_back();
     names.emplace_back(name);
     listed.push_back(kNotListed);
@@ -49,26 +49,26 @@ SlotIndex Environment::slotFor(std::string_view name, bool* created) {
 }
 
 void Environment::bind(SlotIndex slot, ValueKind kind, std::int64_t number, ObjectRef error) {
-  Slot& s = slots[slot];
-  if (s.kind == ValueKind::Unbound) {
+  const ValueKind was = kinds[slot];
+  if (was == ValueKind::Unbound) {
     listed[slot] = static_cast<std::uint32_t>(order.size());
     order.push_back(slot);
     if (kind != ValueKind::Error) shown.insert(listed[slot]);
-  } else if ((s.kind == ValueKind::Error) != (kind == ValueKind::Error)) {
+  } else if ((was == ValueKind::Error) != (kind == ValueKind::Error)) {
     if (kind == ValueKind::Error) {
       shown.erase(listed[slot]);
     } else {
       shown.insert(listed[slot]);
     }
   }
-  s.kind = kind;
-  s.number = kind == ValueKind::Error ? 0 : number;
+  kinds[slot] = kind;
+  numbers[slot] = kind == ValueKind::Error ? 0 : number;
   if (kind == ValueKind::Error || errors[slot]) errors[slot] = std::move(error);
 }
 
 void Environment::forgetUnbound(const std::vector<SlotIndex>& candidates) {
   for (const SlotIndex slot : candidates) {
-    if (slots[slot].kind != ValueKind::Unbound) continue;
+    if (kinds[slot] != ValueKind::Unbound) continue;
     index.erase(names[slot]);
     names[slot].clear();
     names[slot].shrink_to_fit();
@@ -87,7 +87,7 @@ std::vector<Binding> Environment::firstShown(std::size_t count) const {
 
 std::pair<ObjectRef, bool> Environment::Get(std::string_view name) const {
   const NameIndex::Probe probe = index.find(name);
-  if (!probe.found || slots[index.slotAt(probe)].kind == ValueKind::Unbound) return {ObjectRef(), false};
+  if (!probe.found || kinds[index.slotAt(probe)] == ValueKind::Unbound) return {ObjectRef(), false};
   return {objectAt(index.slotAt(probe)), true};
 }
 

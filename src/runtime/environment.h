@@ -90,10 +90,14 @@ class Environment {
 
   // The slot of name, made Unbound if the name had none; created tells which.
   SlotIndex slotFor(std::string_view name, bool* created = nullptr);
-  Slot* slotData() { return slots.data(); }
+  // Each slot's kind and number, side by side in two arrays: the machine
+  // reaches either with the slot's number as it stands. An Error binding's
+  // object is kept apart (errorAt). Valid until the next new slot.
+  ValueKind* slotKinds() { return kinds.data(); }
+  std::int64_t* slotNumbers() { return numbers.data(); }
   // The object of an Error binding.
   const ObjectRef& errorAt(SlotIndex slot) const { return errors[slot]; }
-  std::size_t slotCount() const { return slots.size(); }
+  std::size_t slotCount() const { return kinds.size(); }
   const std::string& nameOf(SlotIndex slot) const { return names[slot]; }
   // Binds a value to a slot in any state. The machine stores a value over a
   // non-error value itself and comes here for the rest: a first binding, and
@@ -109,7 +113,8 @@ class Environment {
   friend class Bindings;
   static constexpr std::uint32_t kNotListed = UINT32_MAX;
 
-  std::vector<Slot> slots;
+  std::vector<ValueKind> kinds;        // by slot
+  std::vector<std::int64_t> numbers;   // by slot
   std::vector<ObjectRef> errors;                         // by slot, for Error bindings
   std::deque<std::string> names;                         // by slot; a deque never moves them
   NameIndex index{names};

@@ -25,13 +25,6 @@ struct Value {
   std::int64_t number = 0;
 };
 
-// The value bound to one name, as the machine reads and writes it. An Error
-// binding's object is kept by the store beside it.
-struct Slot {
-  ValueKind kind = ValueKind::Unbound;
-  std::int64_t number = 0;
-};
-
 // The type name of a kind, as Type() gives it; Unbound has none.
 ObjectType typeNameOf(ValueKind kind);
 
