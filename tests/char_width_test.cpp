@@ -2,6 +2,7 @@
 // editor's cursor and wrapping are only right if these are.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "lineedit/char_width.h"

@@ -15,6 +15,7 @@
 #include "lineedit/line_buffer.h"
 #include "lineedit/render.h"
 #include "lineedit/terminal.h"
+#include "repl/line_reader.h"
 
 namespace lineedit {
 
@@ -24,7 +25,7 @@ struct EditorSettings {
   bool colour = true;
   // Typing stops adding to a line this long; a longer pasted line is kept
   // whole, for the reader to refuse whole.
-  std::size_t maxLineBytes = 65535;
+  std::size_t maxLineBytes = repl::kMaxLineBytes;
 };
 
 class Editor {

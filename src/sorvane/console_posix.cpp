@@ -84,7 +84,6 @@ class EditedStandardInput final : public repl::ByteSource {
     lineedit::EditorSettings chosen;
     chosen.prompt = std::string(prompt);
     chosen.colour = lineedit::colourWanted(std::getenv("NO_COLOR"), std::getenv("TERM"));
-    chosen.maxLineBytes = repl::kMaxLineBytes;
     return chosen;
   }
 
