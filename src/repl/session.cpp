@@ -14,8 +14,6 @@ namespace repl {
 
 namespace {
 
-constexpr std::string_view kPrompt = "🇫🇷 >> ";
-
 // Longest canonical text echoed beside its value; longer lines show the value alone.
 constexpr std::size_t kMaxEchoBytes = 50;
 

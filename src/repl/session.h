@@ -12,6 +12,9 @@
 
 namespace repl {
 
+// Written before each line is read.
+inline constexpr std::string_view kPrompt = "🇫🇷 >> ";
+
 void printWelcomeBanner(std::ostream& out);
 void printHelp(std::ostream& out);
 void printGoodbye(std::ostream& out);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "repl/line_reader.h"
 
@@ -19,6 +20,11 @@ void catchInterruptions();
 // The session's input: standard input, read so that a Ctrl+C while it waits
 // is reported as such.
 std::unique_ptr<repl::ByteSource> standardInput();
+
+// The interactive session's input. On a POSIX terminal it is read through
+// the line editor, which draws prompt (the session has just written it)
+// again with the line; elsewhere it is standardInput().
+std::unique_ptr<repl::ByteSource> sessionInput(std::string_view prompt);
 
 // True when the program is the only one attached to its console window, as
 // after a double-click: the window closes as soon as the program ends.

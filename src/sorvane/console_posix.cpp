@@ -1,7 +1,7 @@
-// POSIX terminals already speak UTF-8 and edit lines themselves; what is left
-// is Ctrl+C. Its handler only raises the evaluator's flag. Waiting for input,
-// SIGINT is let through only inside pselect, so a Ctrl+C can never slip in
-// between the look at the flag and the wait.
+// POSIX terminals already speak UTF-8. When standard input and output are
+// both a terminal that can move its cursor, lines are read through the line
+// editor; otherwise the bytes are read as they come. Ctrl+C's handler only
+// raises the evaluator's flag, which the wait for input watches.
 #ifndef _WIN32
 
 #include "sorvane/console.h"
@@ -9,10 +9,17 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
-#include <sys/select.h>
+#include <cstdlib>
+#include <string>
 #include <unistd.h>
 
+#include "lineedit/edited_lines.h"
+#include "lineedit/editor.h"
+#include "lineedit/history.h"
+#include "lineedit/history_file.h"
 #include "runtime/interruption.h"
+#include "sorvane/input_wait_posix.h"
+#include "sorvane/terminal_posix.h"
 
 namespace sorvane::console {
 
@@ -33,7 +40,10 @@ class StandardInput final : public repl::ByteSource {
   // failure or on an interruption, with state saying which.
   bool fill() {
     at = filled = 0;
-    if (!waitForInput()) {
+    WaitResult waited;
+    while ((waited = waitForInput(-1)) == WaitResult::Resized) {
+    }
+    if (waited == WaitResult::Interrupted) {
       state = kInterrupted;
       return false;
     }
@@ -49,34 +59,39 @@ class StandardInput final : public repl::ByteSource {
     return true;
   }
 
-  // False if the user pressed Ctrl+C before input came.
-  static bool waitForInput() {
-    sigset_t interrupt, previous;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_BLOCK, &interrupt, &previous);
-    sigset_t whileWaiting = previous;
-    sigdelset(&whileWaiting, SIGINT);
-    bool ready = false;
-    while (!runtime::InterruptionRequested()) {
-      fd_set readable;
-      FD_ZERO(&readable);
-      FD_SET(STDIN_FILENO, &readable);
-      const int result = pselect(STDIN_FILENO + 1, &readable, nullptr, nullptr, nullptr, &whileWaiting);
-      // A failure other than the signal is left to the read to report.
-      if (result >= 0 || errno != EINTR) {
-        ready = true;
-        break;
-      }
-    }
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-    return ready;
-  }
-
   char buffer[65536];
   std::size_t at = 0;
   std::size_t filled = 0;
   int state = kEnd;
+};
+
+// The session's lines through the line editor, with the history kept in
+// the user's state folder.
+class EditedStandardInput final : public repl::ByteSource {
+ public:
+  explicit EditedStandardInput(std::string_view prompt)
+      : file(lineedit::historyPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))),
+        editor(terminal, settings(prompt), history, &file),
+        lines(editor) {
+    file.load(history);
+  }
+
+  int next() override { return lines.next(); }
+  void discard() override { lines.discard(); }
+
+ private:
+  static lineedit::EditorSettings settings(std::string_view prompt) {
+    lineedit::EditorSettings chosen;
+    chosen.prompt = std::string(prompt);
+    chosen.colour = lineedit::colourWanted(std::getenv("NO_COLOR"), std::getenv("TERM"));
+    return chosen;
+  }
+
+  PosixTerminal terminal;
+  lineedit::History history;
+  lineedit::HistoryFile file;
+  lineedit::Editor editor;
+  lineedit::EditedLines lines;
 };
 
 }  // namespace
@@ -97,6 +112,13 @@ void catchInterruptions() {
 }
 
 std::unique_ptr<repl::ByteSource> standardInput() { return std::make_unique<StandardInput>(); }
+
+std::unique_ptr<repl::ByteSource> sessionInput(std::string_view prompt) {
+  if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && lineedit::terminalCanEdit(std::getenv("TERM"))) {
+    return std::make_unique<EditedStandardInput>(prompt);
+  }
+  return standardInput();
+}
 
 bool ownsItsWindow() { return false; }
 

@@ -225,6 +225,9 @@ std::unique_ptr<repl::ByteSource> standardInput() {
   return std::make_unique<repl::StreamBytes>(std::cin);
 }
 
+// The console's own line editing serves the session.
+std::unique_ptr<repl::ByteSource> sessionInput(std::string_view) { return standardInput(); }
+
 bool ownsItsWindow() {
   DWORD processes[2];
   return GetConsoleProcessList(processes, 2) == 1;

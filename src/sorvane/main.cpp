@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "repl/repl.h"
+#include "repl/session.h"
 #include "sorvane/console.h"
 #include "sorvane/file_run.h"
 #include "sorvane/platform.h"
@@ -27,7 +28,7 @@ void printError(const std::string& message) {
 }
 
 void startREPL() {
-  const std::unique_ptr<repl::ByteSource> input = console::standardInput();
+  const std::unique_ptr<repl::ByteSource> input = console::sessionInput(repl::kPrompt);
   repl::LineReader reader(*input);
   repl::Run(reader, std::cout);
 }

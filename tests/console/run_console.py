@@ -10,6 +10,10 @@ does on Windows.
 
 Each case is one behaviour; the case's name is the command-line argument.
 A case that does not apply to the platform at hand exits with status 77.
+
+On POSIX the program runs with HOME set to the case's scratch folder (and
+XDG_STATE_HOME and NO_COLOR unset unless the case sets them), so that the
+line editor's history never touches the user's own.
 """
 
 import argparse
@@ -43,26 +47,51 @@ class CaseFailed(Exception):
 class Terminal:
     """One program in a terminal of its own."""
 
-    def __init__(self, command, cwd, windows):
-        self.socket = f"sorvane-console-{os.getpid()}"
+    def __init__(self, command, cwd, windows, env=None):
+        self.launches = 0
+        self.command = command
+        self.cwd = cwd
+        self.windows = windows
         # The pane stays readable after the program ends, with its status,
         # however soon it ends.
         self.config = os.path.join(cwd, ".tmux.conf")
         with open(self.config, "w") as f:
             f.write("set-option -g remain-on-exit on\n")
-        self.windows = windows
-        if windows:
+        self.status_file = os.path.join(cwd, ".status")
+        self.launch(env or {})
+
+    def launch(self, env):
+        """Starts the program; env's values override the environment, None
+        unsets a variable."""
+        # A server of its own each time: a new one on the socket of one just
+        # killed may find it still going away.
+        self.launches += 1
+        self.socket = f"sorvane-console-{os.getpid()}-{self.launches}"
+        command = self.command
+        if self.windows:
             # Wine's console leaves the terminal's job-control keys on: a
             # typed Ctrl+Z would suspend Wine instead of reaching the
             # console as a key, as it does on Windows.
             command = ["sh", "-c", 'stty susp undef && exec "$@"', "sh"] + command
+        else:
+            settings = {"HOME": self.cwd, "XDG_STATE_HOME": None, "NO_COLOR": None}
+            settings.update(env)
+            # env takes its unsets before its assignments.
+            command = (["env"] + [arg for name, value in settings.items() if value is None for arg in ["-u", name]]
+                       + [f"{name}={value}" for name, value in settings.items() if value is not None] + command)
         # The status comes from a wrapper: tmux does not always collect it.
         # tmux hands the command to a shell: exec, so that no shell that
         # would die of the terminal's Ctrl+C stands in between.
-        self.status_file = os.path.join(cwd, ".status")
         command = [sys.executable, os.path.join(HERE, "record_status.py"), self.status_file] + command
-        self.tmux("new-session", "-d", "-s", "main", "-x", "120", "-y", "60", "-c", cwd,
+        self.tmux("new-session", "-d", "-s", "main", "-x", "120", "-y", "60", "-c", self.cwd,
                   "-e", "LANG=C.UTF-8", "exec " + shlex.join(command))
+
+    def relaunch(self, env=None):
+        """Ends the program and its terminal, and starts it again."""
+        self.close()
+        if os.path.exists(self.status_file):
+            os.remove(self.status_file)
+        self.launch(env or {})
 
     def tmux(self, *args):
         # -u: the screen is UTF-8 whatever the locale of the caller.
@@ -74,6 +103,23 @@ class Terminal:
 
     def screen(self):
         return self.tmux("capture-pane", "-p", "-t", "main")
+
+    def escaped_screen(self):
+        """The screen with its colours and attributes as escape sequences."""
+        return self.tmux("capture-pane", "-p", "-e", "-t", "main")
+
+    def joined_screen(self):
+        """The screen with each wrapped line joined back into one."""
+        return self.tmux("capture-pane", "-p", "-J", "-t", "main")
+
+    def paste(self, text):
+        """Pastes text as a terminal does: bracketed when the program asked
+        for it, line feeds sent as carriage returns."""
+        self.tmux("set-buffer", "-b", "sorvane", text)
+        self.tmux("paste-buffer", "-p", "-d", "-b", "sorvane", "-t", "main")
+
+    def resize(self, columns):
+        self.tmux("resize-window", "-t", "main", "-x", str(columns))
 
     def type(self, text):
         self.tmux("send-keys", "-t", "main", "-l", text)
@@ -290,6 +336,235 @@ def no_wait_from_command_prompt(term, windows):
     expect(WAIT_TEXT not in term.screen(), "a run from a command prompt never waits", term.screen())
 
 
+# --- the line editor (POSIX terminals) --------------------------------------
+
+PROMPT = "🇫🇷 >> "
+SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+
+
+def colour_set(text):
+    """Whether text sets a colour or an attribute; the resets tmux writes at
+    the start of a row after an attribute do not count."""
+    return any(set(match.split(";")) - {"", "0", "39", "49"} for match in SGR.findall(text))
+
+
+def answer_to(screen, line):
+    """The screen's lines after the last prompt that shows line, which must
+    be there exactly."""
+    lines = screen.split("\n")
+    shown = [i for i, text in enumerate(lines) if text.rstrip() == (PROMPT + line).rstrip()]
+    expect(shown, f"the screen should show the line {line!r} after the prompt", screen)
+    return lines[shown[-1] + 1:]
+
+
+def expect_answer(screen, line, answer):
+    after = answer_to(screen, line)
+    expect(after and after[0] == answer, f"{line!r} should be answered with {answer!r}", screen)
+
+
+def history_recall(term, windows):
+    term.wait_for_prompt(1)
+    term.enter("x = 5")
+    term.wait_for_prompt(2)
+    term.enter("y = x + 1")
+    term.wait_for_prompt(3)
+    term.press("Up")
+    term.wait_for_text(PROMPT + "y = x + 1", 2)
+    term.press("Up")
+    term.wait_for_text(PROMPT + "x = 5", 2)
+    term.press("Enter")
+    screen = term.wait_for_prompt(4)
+    expect_answer(screen, "x = 5", "📊 x = 5 = 5")
+    expect(screen.count("📊 x = 5 = 5") == 2, "Up then Enter should run x = 5 a second time", screen)
+    # Down comes back to the empty line being typed.
+    term.press("Up", "Down")
+    term.enter("x")
+    screen = term.wait_for_prompt(5)
+    expect_answer(screen, "x", "📊 x = 5")
+
+
+EDITS = [
+    # (typed, then these keys, then typed, the line that runs, its answer)
+    ("y = 1 + 999", ["C-w"], "2", "y = 1 + 2", "📊 y = (1 + 2) = 3"),
+    ("z = 4 # supprimé", ["C-a"] + ["Right"] * 5, "", None, None),
+    ("", ["C-k"], "", "z = 4", "📊 z = 4 = 4"),
+    ("faux départ", ["C-u"], "w = 6", "w = 6", "📊 w = 6 = 6"),
+    ("= 8", ["Home"], "v ", None, None),
+    ("", ["End", "BSpace"], "9", "v = 9", "📊 v = 9 = 9"),
+    ("u = 12", ["Left", "Left", "Delete"], "3", "u = 32", "📊 u = 32 = 32"),
+    ("t = 5 # ça", ["C-a", "C-f", "C-f", "C-f", "C-f", "C-d"], "6", "t = 6 # ça", "📊 t = 6 = 6"),
+]
+
+
+def edit_mid_line(term, windows):
+    term.wait_for_prompt(1)
+    # Accents move and delete as single characters: three Lefts go back over
+    # "été", not into the middle of its bytes.
+    term.type("x = 2 # été")
+    term.press("Left", "Left", "Left")
+    term.type("ça ")
+    term.press("Home", "Right", "Right", "Right", "Right", "Delete")
+    term.type("7")
+    term.press("Enter")
+    screen = term.wait_for_prompt(2)
+    expect_answer(screen, "x = 7 # ça été", "📊 x = 7 = 7")
+    prompts = 2
+    for before, keys, after, line, answer in EDITS:
+        if before:
+            term.type(before)
+        term.press(*keys)
+        if after:
+            term.type(after)
+        if line is None:
+            continue
+        term.press("Enter")
+        prompts += 1
+        screen = term.wait_for_prompt(prompts)
+        expect_answer(screen, line, answer)
+
+
+def history_across_sessions(term, windows):
+    term.wait_for_prompt(1)
+    term.enter("memoire = 41 + 1 # gardée")
+    term.wait_for_prompt(2)
+    term.enter("SORTIR")
+    expect(term.exit_status() == 0, "SORTIR should end the session", term.screen())
+    path = os.path.join(term.cwd, ".local", "state", "sorvane", "history")
+    expect(os.path.exists(path), f"the history should be kept in {path}", term.screen())
+
+    term.relaunch()
+    term.wait_for_prompt(1)
+    term.press("Up", "Up")
+    term.wait_for_text(PROMPT + "memoire = 41 + 1 # gardée")
+    term.press("Enter")
+    screen = term.wait_for_prompt(2)
+    expect_answer(screen, "memoire = 41 + 1 # gardée", "📊 memoire = (41 + 1) = 42")
+
+    # XDG_STATE_HOME, when set, is where the history goes instead.
+    state = os.path.join(term.cwd, "state")
+    term.relaunch({"XDG_STATE_HOME": state})
+    term.wait_for_prompt(1)
+    term.enter("ailleurs = 1")
+    term.wait_for_prompt(2)
+    with open(os.path.join(state, "sorvane", "history"), encoding="utf-8") as f:
+        expect(f.read() == "ailleurs = 1\n", "the history should start afresh under XDG_STATE_HOME", term.screen())
+
+
+def history_unwritable(term, windows):
+    # HOME is a file: no history can be written under it, whoever runs this.
+    term.wait_for_prompt(1)
+    term.enter("x = 1")
+    term.wait_for_prompt(2)
+    term.press("Up", "Enter")
+    screen = term.wait_for_prompt(3)
+    expect(screen.count("📊 x = 1 = 1") == 2, "Up should still recall the line within the session", screen)
+    expect(not any(word in screen.lower() for word in ["error", "erreur", "histor"]),
+           "a history that cannot be written says nothing", screen)
+    expect(term.running(), "the session must go on", screen)
+
+
+COLOURED_LINE = "y = SI 1 PLUS_GRAND 0 ALORS 2 SINON 3 FIN # ok"
+
+
+def typed_line_row(term):
+    term.type(COLOURED_LINE)
+    plain = term.wait_for_text(PROMPT + COLOURED_LINE)
+    escaped = term.escaped_screen()
+    rows = [row for row in escaped.split("\n") if re.sub(r"\x1b\[[0-9;:]*m", "", row).startswith(PROMPT + "y = SI")]
+    expect(rows, "the typed line should be on the screen", plain)
+    return rows[-1], escaped
+
+
+def colour_while_typing(term, windows):
+    term.wait_for_prompt(1)
+    row, escaped = typed_line_row(term)
+    for word in ["SI", "PLUS_GRAND", "ALORS", "1", "=", "# ok"]:
+        expect(re.search(r"\x1b\[[0-9;:]*m" + re.escape(word), row),
+               f"{word!r} should be coloured", escaped.replace("\x1b", "^["))
+    expect(not re.search(r"\x1b\[[0-9;:]*my ", row), "a variable name keeps the terminal's colour",
+           escaped.replace("\x1b", "^["))
+    term.press("Enter")
+    term.wait_for_prompt(2)
+    escaped = term.escaped_screen()
+    answers = [row for row in escaped.split("\n") if "📊" in row or "💾" in row]
+    expect(answers and not any(colour_set(row) for row in answers), "the session's answer stays plain",
+           escaped.replace("\x1b", "^["))
+
+
+def no_colour(term, windows):
+    for env in [{"TERM": "xterm-256color", "NO_COLOR": "1"}, {"TERM": "xterm-256color", "NO_COLOR": ""},
+                {"TERM": "dumb"}]:
+        term.relaunch(env)
+        term.wait_for_prompt(1)
+        row, escaped = typed_line_row(term)
+        expect(not colour_set(escaped), f"nothing should be coloured with {env}", escaped.replace("\x1b", "^["))
+        term.press("Enter")
+        screen = term.wait_for_prompt(2)
+        expect_answer(screen, COLOURED_LINE, "📊 y = SI (1 PLUS_GRAND 0) ALORS 2 SINON 3 FIN = 2")
+
+
+def arrow_keys_never_text(term, windows):
+    term.wait_for_prompt(1)
+    # Keys with no history or nothing to move over, keys the editor does not
+    # use, and sequences no terminal sends for a key: none may leave a trace.
+    term.press("Up", "Down", "Left", "Right", "Home", "End", "F1", "F5", "F12", "PageUp", "PageDown", "Insert",
+               "M-x", "S-F3", "C-Up", "BTab")
+    term.tmux("send-keys", "-t", "main", "-H", "1b", "5b", "39", "39", "7e")          # ESC [ 9 9 ~
+    term.tmux("send-keys", "-t", "main", "-H", "1b", "5b", "3f", "31", "3b", "32", "63")  # a terminal's reply
+    term.tmux("send-keys", "-t", "main", "-H", "1b")                                  # Escape alone
+    time.sleep(0.5)
+    term.type("x = 5")
+    term.press("Left")
+    term.type("1")
+    term.press("Enter")
+    screen = term.wait_for_prompt(2)
+    expect_answer(screen, "x = 15", "📊 x = 15 = 15")
+    for trace in ["[A", "[D", "^[", "~", "OP", "[1"]:
+        expect(trace not in screen, f"{trace!r} must not reach the screen", screen)
+
+
+def paste_three_lines(term, windows):
+    term.wait_for_prompt(1)
+    term.paste("a = 1\nb = a + 1\nc = b * 3\n")
+    screen = term.wait_for_prompt(4)
+    expect_answer(screen, "a = 1", "📊 a = 1 = 1")
+    expect_answer(screen, "b = a + 1", "📊 b = (a + 1) = 2")
+    expect_answer(screen, "c = b * 3", "📊 c = (b * 3) = 6")
+    # Without a line break at its end, the last pasted line waits for Enter.
+    term.paste("d = c + 1")
+    term.wait_for_text(PROMPT + "d = c + 1")
+    time.sleep(1)
+    screen = term.screen()
+    expect("📊 d" not in screen and term.prompts(screen) == 4, "the last line should wait for Enter", screen)
+    term.press("Enter")
+    screen = term.wait_for_prompt(5)
+    expect_answer(screen, "d = c + 1", "📊 d = (c + 1) = 7")
+
+
+LONG_LINE = "total = " + " + ".join(str(n) for n in range(1, 41)) + " # somme éàü 😀 🇫🇷 fin"
+
+
+def wrap_and_resize(term, windows):
+    term.wait_for_prompt(1)
+    term.type(LONG_LINE)
+    # Go back to the start of the sum, over the wrapped row, and edit there.
+    term.press("Home")
+    term.press(*["Right"] * len("total = "))
+    term.type("1000 + ")
+    edited = LONG_LINE.replace("total = ", "total = 1000 + ")
+    term.wait_for(f"the edited line {edited!r}", lambda _: PROMPT + edited in term.joined_screen())
+    for columns in [50, 37, 120]:
+        term.resize(columns)
+        time.sleep(0.5)
+        joined = term.wait_for(f"the line redrawn at {columns} columns",
+                               lambda _: PROMPT + edited in term.joined_screen(), timeout=10)
+        expect(joined.count("total =") == 1 and joined.count(">>") == 1,
+               f"at {columns} columns the line should show once, whole", joined)
+    term.press("Enter")
+    screen = term.wait_for_prompt(2)
+    expect(f"📊 Résultat: {1000 + sum(range(1, 41))}" in screen, "the edited line should run", screen)
+
+
 LONG_RUN = "x = 7\nBOUCLE i DE 1 A 1000000000000\ny = i\nFIN\n"
 # About 150 MB of assignments, then one that must never run.
 LONG_WITHOUT_LOOP = "x = 7\n" + "y = x * 2 + x / 3 - (x + 1)\n" * 5_500_000 + "fin = 1\n"
@@ -309,6 +584,29 @@ CASES = {
     "window_wait_after_failure": (window_wait_after_failure, ["absent.sorvane"], {}, False),
     "no_wait_from_command_prompt": (no_wait_from_command_prompt, ["somme.sorvane"],
                                     {"somme.sorvane": "total = 5050\n"}, True),
+    "history_recall": (history_recall, [], {}, False),
+    "edit_mid_line": (edit_mid_line, [], {}, False),
+    "history_across_sessions": (history_across_sessions, [], {}, False),
+    "history_unwritable": (history_unwritable, [], {}, False),
+    "colour_while_typing": (colour_while_typing, [], {}, False),
+    "no_colour": (no_colour, [], {}, False),
+    "arrow_keys_never_text": (arrow_keys_never_text, [], {}, False),
+    "paste_three_lines": (paste_three_lines, [], {}, False),
+    "wrap_and_resize": (wrap_and_resize, [], {}, False),
+}
+
+# The line editor is the POSIX session's; a Windows console edits lines
+# itself. The environment each of its cases starts with.
+EDITOR_CASES = {
+    "history_recall": {},
+    "edit_mid_line": {},
+    "history_across_sessions": {},
+    "history_unwritable": {"HOME": "{folder}/not-a-folder"},
+    "colour_while_typing": {"TERM": "xterm-256color"},
+    "no_colour": {"TERM": "xterm-256color", "NO_COLOR": "1"},
+    "arrow_keys_never_text": {},
+    "paste_three_lines": {},
+    "wrap_and_resize": {},
 }
 
 
@@ -324,6 +622,9 @@ def main():
     function, arguments, files, through_prompt = CASES[opts.case]
     if through_prompt and not windows:
         return SKIPPED
+    if opts.case in EDITOR_CASES and windows:
+        print(f"skipped {opts.case}: a Windows console edits lines itself")
+        return SKIPPED
     if shutil.which("tmux") is None:
         print("tmux is missing: scripts/install-deps.sh installs it")
         return 1
@@ -337,7 +638,11 @@ def main():
         with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
             f.write(text)
     command = opts.emulator + (["cmd", "/c", exe] if through_prompt else [exe]) + arguments
-    term = Terminal(command, folder, windows)
+    env = {name: value.format(folder=folder) for name, value in EDITOR_CASES.get(opts.case, {}).items()}
+    if opts.case == "history_unwritable":
+        with open(os.path.join(folder, "not-a-folder"), "w") as f:
+            f.write("HOME is a file here\n")
+    term = Terminal(command, folder, windows, env)
     try:
         outcome = function(term, windows)
         if outcome == SKIPPED:

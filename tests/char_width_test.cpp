@@ -1,0 +1,101 @@
+// Columns of characters on a terminal and where one character ends: the
+// editor's cursor and wrapping are only right if these are.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+#include "lineedit/char_width.h"
+
+namespace {
+
+using lineedit::clusterAt;
+using lineedit::codePointColumns;
+using lineedit::previousClusterStart;
+using lineedit::textColumns;
+
+TEST(CodePointColumns, NarrowWideAndCombining) {
+  const struct {
+    char32_t codePoint;
+    int columns;
+  } cases[] = {
+      {U'a', 1},     {U'é', 1},     {U'Ç', 1},     {U'═', 1},     {U'→', 1},
+      {0x0301, 0},   // combining acute accent
+      {0x200D, 0},   // zero width joiner
+      {0xFE0F, 0},   // emoji presentation selector
+      {0x1F3FD, 0},  // skin tone, only ever after an emoji
+      {U'中', 2},    {U'가', 2},    {0xFF21, 2},   // full-width A
+      {0x1F600, 2},  // 😀
+      {0x1F4CA, 2},  // 📊, as the session writes it
+      {0x274C, 2},   // ❌
+      {0x2728, 2},   // ✨
+      {0x1F1EB, 1},  // a regional indicator alone
+      {0x2764, 1},   // ❤ without its selector is text
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.codePoint));
+    EXPECT_EQ(codePointColumns(c.codePoint), c.columns);
+  }
+}
+
+TEST(TextColumns, CountsWhatTheTerminalShows) {
+  const struct {
+    std::string text;
+    int columns;
+  } cases[] = {
+      {"", 0},
+      {"x = 5", 5},
+      {"été", 3},
+      {"e\xCC\x81t\xC3\xA9", 3},                  // é as e and a combining accent, then é
+      {"😀", 2},
+      {"🇫🇷", 2},                                  // a flag: two indicators, two columns
+      {"🇫🇷 >> ", 6},                              // the session's prompt
+      {"🇫🇷🇫", 3},                                 // a flag and a lone indicator
+      {"👨\u200D👩\u200D👧", 2},                     // joined emoji show as one
+      {"👍🏽", 2},                                  // with a skin tone
+      {"a\xFF" "b", 3},                           // a bad byte shows as one replacement character
+      {"\xE2\x82", 2},                            // a cut character: two bad bytes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    EXPECT_EQ(textColumns(c.text), c.columns);
+  }
+}
+
+TEST(Clusters, AccentsFlagsAndJoinedEmojiAreOneCharacter) {
+  const std::string text = "ae\xCC\x81🇫🇷👨\u200D👩x\xC3";
+  // Starts of the characters, in order, and each one's width.
+  const struct {
+    std::size_t start;
+    std::size_t bytes;
+    int columns;
+  } expected[] = {{0, 1, 1}, {1, 3, 1}, {4, 8, 2}, {12, 11, 2}, {23, 1, 1}, {24, 1, 1}};
+  std::size_t at = 0;
+  for (const auto& e : expected) {
+    ASSERT_EQ(at, e.start);
+    const lineedit::Cluster cluster = clusterAt(text, at);
+    EXPECT_EQ(cluster.bytes, e.bytes) << "at " << at;
+    EXPECT_EQ(cluster.columns, e.columns) << "at " << at;
+    at += cluster.bytes;
+  }
+  EXPECT_EQ(at, text.size());
+  // Walking back finds the same starts.
+  for (std::size_t i = std::size(expected); i-- > 1;) {
+    EXPECT_EQ(previousClusterStart(text, expected[i].start), expected[i - 1].start);
+  }
+  EXPECT_EQ(previousClusterStart(text, text.size()), 24u);
+  EXPECT_EQ(previousClusterStart(text, 0), 0u);
+}
+
+TEST(Clusters, FlagsPairFromTheStartOfARunOfIndicators) {
+  // Three indicators: a flag, then one alone; four: two flags.
+  const std::string three = "🇫🇷🇧";
+  EXPECT_EQ(clusterAt(three, 0).bytes, 8u);
+  EXPECT_EQ(clusterAt(three, 8).bytes, 4u);
+  EXPECT_EQ(previousClusterStart(three, three.size()), 8u);
+  const std::string four = "🇫🇷🇧🇪";
+  EXPECT_EQ(previousClusterStart(four, four.size()), 8u);
+  EXPECT_EQ(textColumns(four), 4);
+}
+
+}  // namespace
