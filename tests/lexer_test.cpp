@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lexer/lexer.h"
+#include "lexer/source_map.h"
 
 namespace {
 
@@ -133,6 +134,32 @@ TEST(Tokens, TypeNamesAreTheLanguageTexts) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(token::TypeName(static_cast<token::TokenType>(i)), expected[i]);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Tokens know where they start; a source map turns that into a line and a
+// column counted in characters.
+TEST(Positions, TokensPointAtTheirLineAndColumn) {
+  const std::string source = "x = 1\n  élève = 2 # c\r\n\tSI 3";
+  lexer::SourceMap map(source);
+  auto l = lexer::New(source);
+  std::vector<std::string> seen;
+  for (auto tok = l.NextToken(); tok.Type != token::TokenType::Eof; tok = l.NextToken()) {
+    const lexer::Position at = map.positionOf(tok.Offset);
+    seen.push_back(std::string(tok.Literal) + "@" + std::to_string(at.line) + ":" + std::to_string(at.column));
+  }
+  // é is two bytes, two illegal tokens, but one character: l is at column 4.
+  EXPECT_EQ(seen, (std::vector<std::string>{"x@1:1", "=@1:3", "1@1:5", ";@1:6", "\xC3\x83@2:3", "\xC2\xA9@2:3",
+                                             "l@2:4", "\xC3\x83@2:5", "\xC2\xA8@2:5", "ve@2:6", "=@2:9", "2@2:11",
+                                             // The comment took its line feed; the tab after it is a token.
+                                             "\t@3:1", "SI@3:2", "3@3:5"}));
+  EXPECT_EQ(map.lineText(2), "  élève = 2 # c");
+  EXPECT_EQ(map.lineText(3), "\tSI 3");
+  EXPECT_EQ(map.lineText(4), "");
+  EXPECT_EQ(map.lineCount(), 3u);
 }
 
 }  // namespace

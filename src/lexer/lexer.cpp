@@ -177,6 +177,7 @@ Token Lexer::NextToken() {
     case ByteClass::Whitespace:  // only after a skipped comment
     case ByteClass::Other: tok = {TokenType::Illegal, illegalLiteral(c)}; break;
   }
+  tok.Offset = static_cast<std::size_t>(at);
   position = next;
   return tok;
 }

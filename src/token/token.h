@@ -49,9 +49,12 @@ std::string_view TypeName(TokenType type);
 
 // Literal views text that outlives the token: the source text, which the
 // lexer and then the syntax tree keep alive, or a constant of the lexer.
+// Offset is where the token starts in the source text, in bytes: what the
+// checker, the stepper and runtime errors point to.
 struct Token {
   TokenType Type = TokenType::Illegal;
   std::string_view Literal;
+  std::size_t Offset = 0;
 };
 
 struct Keyword {

@@ -1,0 +1,39 @@
+// Where a byte of a source text is, as a person reads it: its line and its
+// column, both from 1, the column counted in characters. The checker, the
+// stepper and the explanations of runtime errors all point with it.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace lexer {
+
+struct Position {
+  std::size_t line = 1;
+  std::size_t column = 1;
+};
+
+class SourceMap {
+ public:
+  // text must outlive the map.
+  explicit SourceMap(std::string_view text);
+
+  Position positionOf(std::size_t offset) const;
+  // The text of a line (from 1), without its line feed or the carriage
+  // return before it; empty past the last line.
+  std::string_view lineText(std::size_t line) const;
+  std::size_t lineCount() const { return lineStarts.size(); }
+  // The byte offset where a line (from 1) starts.
+  std::size_t lineStart(std::size_t line) const;
+
+ private:
+  std::string_view text;
+  std::vector<std::size_t> lineStarts;
+};
+
+// The number of characters in a run of UTF-8 bytes: every byte that does not
+// continue a character starts one.
+std::size_t characterCount(std::string_view bytes);
+
+}  // namespace lexer
