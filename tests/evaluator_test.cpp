@@ -10,6 +10,9 @@
 
 #include "evaluator/evaluator.h"
 #include "evaluator/in_pieces.h"
+#include "lexer/source_map.h"
+#include "compiler/compiler.h"
+#include "machine/machine.h"
 #include "runtime/interruption.h"
 #include "tree_shape.h"
 
@@ -433,6 +436,60 @@ TEST(DeepTrees, NestingAtTheLimitEvaluates) {
   EXPECT_EQ(describe(run(loops, *env)), "ERROR ERROR: unknown operator: BOOLEAN EGAL INTEGER");
   EXPECT_EQ(bindingsOf(*env), "i=1, x=ERROR: unknown operator: BOOLEAN EGAL INTEGER");
   EXPECT_EQ(describe(run(groups, *env)), "ERROR ERROR: unknown operator: INTEGER EGAL BOOLEAN");
+}
+
+}  // namespace
+
+namespace {
+
+// An error keeps where it arose: the line of the operation that failed, also
+// once a variable has carried it to a later line.
+TEST(ErrorOrigin, PointsAtTheLineWhereTheFailureArose) {
+  const struct {
+    std::string source;
+    std::string message;
+    std::size_t line;
+  } cases[] = {
+      {"x = 1\ny = 2\nz = w + 1", "identifier not found: w", 3},
+      {"a = 0\nb = 10 / a", "division by zero", 2},
+      {"x = 1 / 0\ny = 5\nz = x + 1", "division by zero", 1},
+      {"n = 1 < 2\nBOUCLE i DE 1 A n\nFIN", "loop bounds must be integers", 2},
+      {"s = 0\nBOUCLE i DE 1 A 3\ns = s + i\nt = s / (2 - i)\nFIN", "division by zero", 4},
+      {"v = 1\nv + (2 < 3)", "unknown operator: INTEGER + BOOLEAN", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    auto env = runtime::NewEnvironment();
+    const ObjectRef result = run(c.source, *env);
+    ASSERT_EQ(result->kind(), runtime::ObjectKind::Error);
+    const auto& error = static_cast<const runtime::Error&>(*result);
+    EXPECT_EQ(error.Message, c.message);
+    ASSERT_NE(error.Origin, runtime::kNoPosition);
+    EXPECT_EQ(lexer::SourceMap(c.source).positionOf(error.Origin).line, c.line);
+  }
+}
+
+// The machine tells where a failed run stopped: where the error surfaced,
+// which for an error a variable held since an earlier run (an earlier
+// session line) is not where it arose.
+TEST(ErrorOrigin, TheRunTellsWhereTheFailureSurfaced) {
+  auto env = runtime::NewEnvironment();
+  machine::Machine machine(*env);
+  const std::string first = "a = 1\nx = 1 / 0";
+  const ObjectRef arose = machine.run(compiler::compile(testing_support::parse(first).get(), *env));
+  ASSERT_EQ(arose->kind(), runtime::ObjectKind::Error);
+  EXPECT_EQ(lexer::SourceMap(first).positionOf(machine.failurePosition()).line, 2u);
+
+  const std::string later = "y = 5\nz = x + 1";
+  const ObjectRef surfaced = machine.run(compiler::compile(testing_support::parse(later).get(), *env));
+  // The very error x holds, with where it arose in the first text.
+  EXPECT_EQ(surfaced.get(), arose.get());
+  EXPECT_EQ(lexer::SourceMap(first).positionOf(static_cast<const runtime::Error&>(*surfaced).Origin).line, 2u);
+  ASSERT_NE(machine.failurePosition(), runtime::kNoPosition);
+  EXPECT_EQ(lexer::SourceMap(later).positionOf(machine.failurePosition()).line, 2u);
+
+  EXPECT_EQ(describe(machine.run(compiler::compile(testing_support::parse("y + 1").get(), *env))), "INTEGER 6");
+  EXPECT_EQ(machine.failurePosition(), runtime::kNoPosition);
 }
 
 }  // namespace

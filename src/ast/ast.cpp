@@ -10,6 +10,33 @@ std::string Node::String() const {
   return out;
 }
 
+std::size_t offsetOf(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::Program: {
+      const auto& statements = static_cast<const Program&>(node).Statements;
+      return statements.empty() ? 0 : statementOffset(*statements[0]);
+    }
+    case NodeKind::Identifier: return static_cast<const Identifier&>(node).Token.Offset;
+    case NodeKind::IntegerLiteral: return static_cast<const IntegerLiteral&>(node).Token.Offset;
+    case NodeKind::ExpressionStatement: return static_cast<const ExpressionStatement&>(node).Token.Offset;
+    case NodeKind::BlockStatement: return static_cast<const BlockStatement&>(node).Token.Offset;
+    case NodeKind::AssignmentStatement: return static_cast<const AssignmentStatement&>(node).Token.Offset;
+    case NodeKind::WhileLoop: return static_cast<const WhileLoop&>(node).Token.Offset;
+    case NodeKind::InfixExpression: return static_cast<const InfixExpression&>(node).Token.Offset;
+    case NodeKind::IfExpression: return static_cast<const IfExpression&>(node).Token.Offset;
+    case NodeKind::SimpleLoop: return static_cast<const SimpleLoop&>(node).Token.Offset;
+  }
+  return 0;
+}
+
+std::size_t statementOffset(const Statement& statement) {
+  if (statement.kind == NodeKind::ExpressionStatement) {
+    const Expression* expression = static_cast<const ExpressionStatement&>(statement).Expression;
+    if (expression != nullptr && expression->kind == NodeKind::SimpleLoop) return offsetOf(*expression);
+  }
+  return offsetOf(statement);
+}
+
 void appendChild(std::string& out, const Node* child) {
   if (child != nullptr) child->appendString(out);
 }

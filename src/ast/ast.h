@@ -51,6 +51,13 @@ struct Expression : Node {
   using Node::Node;
 };
 
+// Where a node starts in the source text, as the offset of its token: the
+// operator for an infix, SI and BOUCLE for the compound forms.
+std::size_t offsetOf(const Node& node);
+// Where a statement starts: its first token, the BOUCLE of a loop standing
+// as a statement included (its own token is the loop's last).
+std::size_t statementOffset(const Statement& statement);
+
 // Appends a child's text; an absent child adds nothing.
 void appendChild(std::string& out, const Node* child);
 

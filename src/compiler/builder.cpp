@@ -14,6 +14,7 @@ void Builder::reset() {
   // Cleared, not replaced: a file run compiles piece after piece, and fresh
   // buffers would go back to the system and be faulted in again each time.
   code.instructions.clear();
+  code.positions.clear();
   code.handlerOf.clear();
   code.handlers.clear();
   code.constants.clear();
@@ -43,6 +44,7 @@ void Builder::finish(StatementValue value) {
 std::uint32_t Builder::emit(Opcode op, std::uint32_t a, std::uint32_t b, std::uint32_t c, ast::Spelling spelling) {
   const std::uint32_t at = here();
   code.instructions.push_back(Instruction{op, spelling, a, b, c});
+  code.positions.push_back(sourceAt);
   code.handlerOf.push_back(handler);
   return at;
 }
@@ -91,6 +93,7 @@ void Builder::compileInto(const ast::Expression* expression, Target target) {
     put(constantOf(expression), target);
     return;
   }
+  sourceAt = ast::offsetOf(*expression);
   switch (expression->kind) {
     case NodeKind::Identifier: compileName(expression, target); return;
     case NodeKind::InfixExpression:

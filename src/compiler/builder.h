@@ -132,6 +132,8 @@ class ProgramCompiler::Builder {
   void combine(const ast::InfixExpression& node, Operand left, Operand right, Ending ending, std::uint32_t* branchAt);
 
   runtime::Environment& env;
+  // The source offset of the node being compiled, given to what it emits.
+  std::size_t sourceAt = 0;
   std::unordered_map<std::int64_t, Register> constantRegisters;
   Register nextTemporary = -1;
   std::uint32_t handler = 0;

@@ -156,6 +156,7 @@ void Builder::endChain(std::size_t chainIndex) {
 
 void Builder::combine(const ast::InfixExpression& node, Operand left, Operand right, Ending ending,
                       std::uint32_t* branchAt) {
+  sourceAt = node.Token.Offset;
   if (node.Spelling == ast::kUnknownSpelling) {
     const std::uint32_t at = emit(Opcode::Unknown, 0, left.index, right.index);
     code.unknownOperators.emplace(at, std::string(node.Operator));

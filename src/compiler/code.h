@@ -38,6 +38,9 @@ struct Handler {
 
 struct Code {
   std::vector<Instruction> instructions;
+  // By instruction: the source offset of the node it was made for, which is
+  // where its failures arose.
+  std::vector<std::size_t> positions;
   std::vector<std::uint32_t> handlerOf;  // by instruction
   std::vector<Handler> handlers;         // handler 0 returns
   std::vector<runtime::Value> constants;  // r[0], r[1], ...

@@ -54,6 +54,7 @@ void Builder::compileLoop(const ast::SimpleLoop& node, Target target) {
   compileInto(node.Start, intoRegister(counter));
   compileInto(node.End, intoRegister(last));
   const SlotIndex slot = slotOf(node.Counter->Value);
+  sourceAt = node.Token.Offset;
 
   const bool valueNeeded = target.kind != Target::Kind::Nowhere;
   Register value = 0;
@@ -70,6 +71,7 @@ void Builder::compileLoop(const ast::SimpleLoop& node, Target target) {
   } else if (node.Body != nullptr) {
     bodyValue = compileStatement(node.Body, bodyTarget);
   }
+  sourceAt = node.Token.Offset;
   emit(Opcode::LoopNext, slot, bits(counter), distance(here(), bodyStart));
   if (valueNeeded && bodyValue.kind == StatementValue::Kind::Slot) emit(Opcode::Load, bits(value), bodyValue.index);
   pointHere(enter, &Instruction::c);

@@ -25,6 +25,7 @@ StatementValue Builder::compileStatement(const ast::Statement* statement, Target
     put(kNullRegister, target);
     return valueIn(target);
   }
+  sourceAt = ast::statementOffset(*statement);
   switch (statement->kind) {
     case NodeKind::ExpressionStatement:
       compileInto(static_cast<const ast::ExpressionStatement&>(*statement).Expression, target);

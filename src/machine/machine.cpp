@@ -62,14 +62,17 @@ struct Run {
     errors.push_back(std::move(object));
     return {ValueKind::Error, static_cast<std::int64_t>(errors.size() - 1)};
   }
-  Value fail(std::string message) { return error(makeError(std::move(message))); }
+  // A new failure of the instruction in, which is where it arose.
+  Value fail(std::string message, const Instruction& in) {
+    return error(makeError(std::move(message), code.positions[static_cast<std::size_t>(&in - code.instructions.data())]));
+  }
 
-  // An operand as a failure sees it: a name that is unbound fails, one
+  // An operand of in as a failure sees it: a name that is unbound fails, one
   // bound to an error gives that error.
-  Value read(bool inSlot, std::uint32_t operand) {
+  Value read(bool inSlot, std::uint32_t operand, const Instruction& in) {
     if (!inSlot) return registerValue(p, operand);
     switch (p.sk[operand]) {
-      case ValueKind::Unbound: return fail("identifier not found: " + env.nameOf(operand));
+      case ValueKind::Unbound: return fail("identifier not found: " + env.nameOf(operand), in);
       case ValueKind::Error: return error(env.errorAt(operand));
       default: return {p.sk[operand], p.sn[operand]};
     }
@@ -79,17 +82,17 @@ struct Run {
   // one's, a division by zero, or an operator that does not take them.
   Value operandsFailure(const Instruction& in, bool leftInSlot, bool rightInSlot, std::string_view text,
                         bool known) {
-    const Value left = read(leftInSlot, in.b);
+    const Value left = read(leftInSlot, in.b, in);
     if (left.kind == ValueKind::Error) return left;
-    const Value right = read(rightInSlot, in.c);
+    const Value right = read(rightInSlot, in.c, in);
     if (right.kind == ValueKind::Error) return right;
     if (left.kind == ValueKind::Integer && right.kind == ValueKind::Integer) {
-      return known ? fail("division by zero") : fail("unknown operator: " + std::string(text));
+      return known ? fail("division by zero", in) : fail("unknown operator: " + std::string(text), in);
     }
     std::string message = "unknown operator: ";
     message.append(runtime::typeNameOf(left.kind)).append(" ").append(text).append(" ");
     message.append(runtime::typeNameOf(right.kind));
-    return fail(std::move(message));
+    return fail(std::move(message), in);
   }
 
   [[gnu::noinline]] Value binaryFailure(const Instruction& in, bool leftInSlot, bool rightInSlot) {
@@ -226,6 +229,7 @@ ObjectRef Machine::run(const compiler::Code& code) {
   // A stop asked while the code was being read or compiled, or between two
   // pieces of a file, is honoured before anything of it runs: code without
   // a loop never looks again.
+  failedAt = runtime::kNoPosition;
   if (runtime::InterruptionRequestedNow()) return makeError(std::string(runtime::kInterruptedMessage));
   const auto temporaries = static_cast<std::size_t>(code.temporaries);
   const std::size_t size = temporaries + code.constants.size();
@@ -291,7 +295,7 @@ dispatch:
       ++ip;
       DISPATCH();
     }
-    pending = run.read(true, slot);
+    pending = run.read(true, slot, *ip);
     goto failed;
   }
 
@@ -313,7 +317,7 @@ dispatch:
       ++ip;
       DISPATCH();
     }
-    pending = run.read(true, from);
+    pending = run.read(true, from, *ip);
     goto failed;
   }
 
@@ -333,7 +337,7 @@ dispatch:
   CASE(TestSlot) : {
     const std::uint32_t slot = ip->b;
     if (p.sk[slot] > ValueKind::Null) [[unlikely]] {
-      pending = run.read(true, slot);
+      pending = run.read(true, slot, *ip);
       goto failed;
     }
     ip += truthy(p.sk[slot], p.sn[slot]) ? 1 : distance(ip->a);
@@ -349,7 +353,7 @@ dispatch:
       } else if (p.rk[last] == ValueKind::Error) {
         pending = {ValueKind::Error, p.rn[last]};
       } else {
-        pending = run.fail("loop bounds must be integers");
+        pending = run.fail("loop bounds must be integers", *ip);
       }
       goto failed;
     }
@@ -393,7 +397,12 @@ dispatch:
     goto failed;
   }
 
-  CASE(Return) : return run.box(registerValue(p, ip->a));
+  CASE(Return) : {
+    const Value value = registerValue(p, ip->a);
+    // A failure caught on the way no longer counts; one returned does.
+    if (value.kind != ValueKind::Error) failedAt = runtime::kNoPosition;
+    return run.box(value);
+  }
 
 #define SORVANE_SKIP_PLAIN(name, what)
 #define SORVANE_BINARY(OP, L, RIGHT, T)                                                                  \
@@ -429,10 +438,11 @@ dispatch:
 outOfTurns:
   // The user's stop ends the run here, outranking any error met before it.
   if (runtime::InterruptionRequested()) return makeError(std::string(runtime::kInterruptedMessage));
-  pending = run.fail("turn budget exhausted");
+  pending = run.fail("turn budget exhausted", *ip);
 
 failed:
   // Follow the handlers of the failing instruction, innermost first.
+  failedAt = code.positions[static_cast<std::size_t>(ip - code.instructions.data())];
   for (std::uint32_t h = code.handlerOf[static_cast<std::size_t>(ip - code.instructions.data())];;) {
     const Handler& handler = code.handlers[h];
     switch (handler.action) {
@@ -444,7 +454,7 @@ failed:
         DISPATCH();
       case HandlerAction::LeftFirst: {
         const ValueKind kind = p.sk[handler.operand];
-        if (kind == ValueKind::Unbound || kind == ValueKind::Error) pending = run.read(true, handler.operand);
+        if (kind == ValueKind::Unbound || kind == ValueKind::Error) pending = run.read(true, handler.operand, *ip);
         break;
       }
     }

@@ -22,6 +22,11 @@ class Machine {
   // stopped run ends with the interruption's error and binds nothing more.
   runtime::ObjectRef run(const compiler::Code& code);
 
+  // The source offset of the operation at which the last run failed, when
+  // it ended with an error: where the failure surfaced, which may be far from
+  // where the error arose (Error::Origin) when a variable held it.
+  std::size_t failurePosition() const { return failedAt; }
+
  private:
   // The registers of the run: kinds and numbers side by side in two arrays,
   // as in the store, constants at 0 and up, temporaries below 0. Kept from
@@ -33,6 +38,7 @@ class Machine {
 
   runtime::Environment& env;
   Frame frame;
+  std::size_t failedAt = runtime::kNoPosition;
 };
 
 }  // namespace machine

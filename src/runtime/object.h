@@ -174,18 +174,28 @@ class Null final : public Object {
   Null() : Object(ObjectKind::Null, 1) {}
 };
 
+// A byte offset in the source text that nothing points to.
+inline constexpr std::size_t kNoPosition = SIZE_MAX;
+
 class Error final : public Object {
  public:
-  explicit Error(std::string message) : Object(ObjectKind::Error), Message(std::move(message)) {}
+  explicit Error(std::string message, std::size_t origin = kNoPosition)
+      : Object(ObjectKind::Error), Message(std::move(message)), Origin(origin) {}
   std::string String() const override { return "ERROR: " + Message; }
   ObjectType Type() const override { return ERROR_OBJ; }
 
   const std::string Message;
+  // Where in the source the failure arose, as the offset of the token of the
+  // operation that failed; it travels with the error, through the variables
+  // that hold it, to wherever it is shown.
+  const std::size_t Origin;
 };
 
 inline ObjectRef makeInteger(std::int64_t value) { return ObjectRef(new Integer(value)); }
 inline ObjectRef makeBoolean(bool value) { return ObjectRef(new Boolean(value)); }
-inline ObjectRef makeError(std::string message) { return ObjectRef(new Error(std::move(message))); }
+inline ObjectRef makeError(std::string message, std::size_t origin = kNoPosition) {
+  return ObjectRef(new Error(std::move(message), origin));
+}
 inline ObjectRef nullValue() { return ObjectRef(&Null::Instance()); }
 
 // Decimal text of a signed integer, as values and the session print it.
