@@ -1,0 +1,25 @@
+// A long session answers as fast as a new one: the page's work for a line
+// does not grow with the lines before it.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { answerTimes, browserName, launchBrowser, median, openPage, prompt, sessionOutput, typeLine } from "./support.mjs";
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+test("the 300th line is answered within 1.5 times the first line's time", async () => {
+  const { page, context, problems } = await openPage(browser);
+  await typeLine(page, "x = 0");
+  const times = await answerTimes(page, Array.from({ length: 300 }, () => "x = x + 1"));
+  assert.ok((await sessionOutput(page)).endsWith(`📊 x = (x + 1) = 300\n💾 Variables: x=300\n${prompt}`));
+  // Medians of ten lines at each end, so that one slow frame (a garbage
+  // collection, another process) does not decide.
+  const first = median(times.slice(0, 10));
+  const last = median(times.slice(-10));
+  console.log(`${browserName}: answer to line 1 ${times[0].toFixed(1)} ms, line 300 ${times.at(-1).toFixed(1)} ms; ` +
+    `medians of lines 1-10 ${first.toFixed(1)} ms, 291-300 ${last.toFixed(1)} ms`);
+  assert.ok(last <= 1.5 * first, `lines 291-300 take ${last.toFixed(1)} ms, lines 1-10 ${first.toFixed(1)} ms`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
