@@ -2,6 +2,8 @@
 // drawn text (which is hidden from screen readers): each line a line of
 // text without its frame, and each box-drawn table a real table. Only whole
 // lines are added, so a prompt is heard together with the line typed after it.
+import { appendGrouped } from "./grouped_blocks.js";
+
 const frameOnly = /^[\s╔╗╚╝╠╣═║─┌┐└┘├┤┬┴┼│]*$/u;
 
 export class AccessibleCopy {
@@ -37,14 +39,14 @@ export class AccessibleCopy {
     if (frameOnly.test(line)) return;
     const paragraph = document.createElement("p");
     paragraph.textContent = line.replace(/^\s*║/u, "").replace(/║\s*$/u, "").trim();
-    this.element.append(paragraph);
+    appendGrouped(this.element, paragraph);
   }
 
   startTable() {
     const table = document.createElement("table");
     const head = table.createTHead();
     const body = table.createTBody();
-    this.element.append(table);
+    appendGrouped(this.element, table);
     this.table = { head, body, headerDone: false };
   }
 

@@ -26,11 +26,6 @@ export class ProgramDocument {
     return name ?? (example && !this.edited ? example : newProgramName);
   }
 
-  // What a first save proposes.
-  get proposedName() {
-    return this.origin.name ?? (this.origin.example ?? newProgramName);
-  }
-
   load(text, origin) {
     this.origin = { name: null, example: null, ...origin, baseline: text };
     this.text = text;

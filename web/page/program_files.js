@@ -112,7 +112,7 @@ export class ProgramFiles {
       const { choice, text } = await showDialog({
         title: "Enregistrer le programme",
         message: "Le programme sera téléchargé dans un fichier .sorvane.",
-        field: { label: "Nom du fichier", value: this.document.proposedName },
+        field: { label: "Nom du fichier", value: this.document.displayName },
         buttons: [{ label: "💾 Enregistrer", value: "save" }],
       });
       name = choice === "save" ? programFileName(text) : null;

@@ -12,6 +12,7 @@ export class ProgramPanel {
   // source(): the program's text; programName(): the name its report shows.
   constructor({ pane, source, programName, runButton, stopButton, report, reportText, reportCopy }) {
     Object.assign(this, { pane, source, programName, runButton, stopButton, report });
+    this.runningSign = pane.querySelector(".running-sign");
     this.text = new ConsoleText(reportText);
     this.copy = new AccessibleCopy(reportCopy);
     this.showOverflow = watchSidewaysOverflow(report);
@@ -81,7 +82,7 @@ export class ProgramPanel {
     this.runButton.disabled = running;
     this.stopButton.disabled = !running;
     this.report.classList.toggle("busy", running);
-    this.pane.classList.toggle("running", running);
+    this.runningSign.classList.toggle("shown", running);
     return lost;
   }
 }

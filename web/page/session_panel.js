@@ -13,6 +13,7 @@ import { ConsoleText } from "./terminal_text.js";
 export class SessionPanel {
   constructor({ pane, terminal, transcript, transcriptCopy, input, stopButton, restartButton, status }) {
     Object.assign(this, { pane, terminal, input, stopButton, restartButton, status });
+    this.runningSign = pane.querySelector(".running-sign");
     this.text = new ConsoleText(transcript, input.parentElement);
     this.copy = new AccessibleCopy(transcriptCopy);
     this.showOverflow = watchSidewaysOverflow(terminal);
@@ -170,7 +171,7 @@ export class SessionPanel {
 
   setBusy(busy, focus = true) {
     this.terminal.classList.toggle("busy", busy);
-    this.pane.classList.toggle("running", busy && this.running !== null);
+    this.runningSign.classList.toggle("shown", busy && this.running !== null);
     this.input.readOnly = busy;
     this.input.hidden = !this.restartButton.hidden;
     this.stopButton.disabled = !busy || this.running === null;

@@ -6,6 +6,8 @@
 // never laid out again, so answering a line costs the same however long the
 // session has grown. The page's text is exactly the console's: blocks and
 // cells add no characters.
+import { appendGrouped } from "./grouped_blocks.js";
+
 const wide = /(\p{Regional_Indicator}{2}|\p{Emoji_Presentation}|\p{Extended_Pictographic}\uFE0F)/u;
 
 function cells(text, className) {
@@ -61,7 +63,7 @@ export class ConsoleText {
         const block = hiddenBlock("div");
         if (this.open) block.append(...this.open.childNodes);
         block.append(ended);
-        this.element.insertBefore(block, this.openLine);
+        appendGrouped(this.element, block, this.openLine);
         this.open?.remove();
       } else {
         this.holder().append(ended);
@@ -75,7 +77,7 @@ export class ConsoleText {
     if (!this.open) {
       this.open = hiddenBlock(this.openLine ? "span" : "div");
       if (this.openLine) this.openLine.prepend(this.open);
-      else this.element.append(this.open);
+      else appendGrouped(this.element, this.open);
     }
     return this.open;
   }

@@ -178,15 +178,19 @@ export async function setEditorText(page, text) {
 export const editorText = (page) => page.evaluate(() =>
   [...document.querySelectorAll("#editor .cm-line")].map((line) => line.textContent).join("\n"));
 
-// Opens a file through the page's "Ouvrir…" button and the browser's file
+// Chooses a file through the page's "Ouvrir…" button and the browser's file
 // picker; the file is written to a folder of its own first.
-export async function openFile(page, name, contents, { afterClick } = {}) {
+export async function chooseFile(page, name, contents) {
   const folder = mkdtempSync(join(tmpdir(), "sorvane-web-open-"));
   const path = join(folder, name);
   writeFileSync(path, contents);
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
   await chooser.accept([path]);
-  if (afterClick) await afterClick();
+}
+
+// Opens a file, as above, and waits until the editor holds it.
+export async function openFile(page, name, contents) {
+  await chooseFile(page, name, contents);
   // Firefox lays out a line of megabytes slowly.
   await page.waitForFunction((expected) => document.getElementById("file-name").textContent === expected,
     { polling: 20, timeout: 120_000 }, name);

@@ -8,9 +8,12 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-test("the 300th line is answered within 1.5 times the first line's time", async () => {
+test("the 300th line is answered within 1.5 times the first line's time, after a few to warm up", async () => {
   const { page, context, problems } = await openPage(browser);
   await typeLine(page, "x = 0");
+  // The page's script is compiled and tuned by the browser over its first
+  // few lines; those are not the session's length at work.
+  await answerTimes(page, Array.from({ length: 10 }, () => "x = x + 0"));
   const times = await answerTimes(page, Array.from({ length: 300 }, () => "x = x + 1"));
   assert.ok((await sessionOutput(page)).endsWith(`📊 x = (x + 1) = 300\n💾 Variables: x=300\n${prompt}`));
   // Medians of ten lines at each end, so that one slow frame (a garbage
