@@ -58,7 +58,8 @@ program = new ProgramPanel({
 });
 
 stopRunsByKeys([
-  { element: byId("session-pane"), running: () => session.isRunning(), stop: () => session.stop() },
+  { element: byId("session-pane"), running: () => session.isRunning(), stop: () => session.stop(),
+    interrupt: (event) => session.interrupt(event) },
   { element: byId("program-pane"), running: () => program.isRunning(), stop: () => program.stop() },
 ]);
 

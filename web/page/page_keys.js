@@ -1,6 +1,8 @@
 // Keys that work wherever the focus is: Échap, or Ctrl+C with nothing
 // selected, stops what runs. With both panes running, the one holding the
-// focus is stopped; from elsewhere, both are.
+// focus is stopped; from elsewhere, both are. With nothing running, Ctrl+C
+// goes to the pane holding the focus (the session's prompt drops its line).
+// Heard before the editor's own keys, whose Échap would only shrink a selection.
 import { dialogOpen } from "./dialogs.js";
 
 function nothingSelected() {
@@ -17,14 +19,18 @@ function isStopKey(event) {
   return event.ctrlKey && event.key.toLowerCase() === "c" && nothingSelected();
 }
 
-// panes: [{ element, running(), stop() }]
+// panes: [{ element, running(), stop(), interrupt(event)? }]
 export function stopRunsByKeys(panes) {
   document.addEventListener("keydown", (event) => {
-    if (event.defaultPrevented || dialogOpen() || !isStopKey(event)) return;
+    if (dialogOpen() || !isStopKey(event)) return;
+    const holdsFocus = (pane) => pane.element.contains(document.activeElement);
     const running = panes.filter((pane) => pane.running());
-    if (running.length === 0) return;
+    if (running.length === 0) {
+      if (event.key !== "Escape") panes.find(holdsFocus)?.interrupt?.(event);
+      return;
+    }
     event.preventDefault();
-    const focused = running.filter((pane) => pane.element.contains(document.activeElement));
+    const focused = running.filter(holdsFocus);
     for (const pane of focused.length > 0 ? focused : running) pane.stop();
-  });
+  }, { capture: true });
 }

@@ -27,7 +27,6 @@ export class SessionPanel {
     this.restoring = false;
 
     input.addEventListener("keydown", (event) => this.onKey(event));
-    input.addEventListener("keydown", (event) => this.onInterruptKey(event));
     terminal.addEventListener("click", () => {
       if (!window.getSelection().toString()) input.focus();
     });
@@ -62,14 +61,10 @@ export class SessionPanel {
     }
   }
 
-  // Ctrl+C at the prompt drops the typed text, as in the console; it copies
-  // when there is a selection, in the page or in the input line. While a line
-  // runs, the page's own keys stop it.
-  onInterruptKey(event) {
-    if (!event.ctrlKey || event.altKey || event.metaKey || event.key.toLowerCase() !== "c") return;
-    const inputSelection = this.input.selectionStart !== this.input.selectionEnd;
-    if (window.getSelection().toString() || inputSelection) return;
-    if (this.running !== null || this.input.readOnly) return;
+  // Ctrl+C with nothing selected and nothing running (page_keys.js): at the
+  // prompt, the typed text is dropped, as in the console.
+  interrupt(event) {
+    if (document.activeElement !== this.input || this.input.readOnly || this.input.hidden) return;
     event.preventDefault();
     this.interruptAtPrompt();
   }

@@ -9,7 +9,7 @@ import {
 } from "./support.mjs";
 
 const endless = "depart = 7\nBOUCLE i DE 1 A 1000000000000\nx = i\nFIN\n";
-const runawayLine = "BOUCLE i DE 1 A 1000000000000 x = x + i FIN";
+const runawayLine = "BOUCLE i DE 1 A 1000000000000 n = i FIN";
 const stoppedReport = /❌ ERREUR D'EXÉCUTION:\n {3}exécution interrompue\n/;
 
 let browser;
@@ -62,6 +62,7 @@ describe("stopping from anywhere", () => {
   test("Échap in the editor stops a session line", async () => {
     const { page, context } = await openPage(browser);
     await startRunaway(page, `x = 1; ${runawayLine}`);
+    await pause(200);
     await page.click("#editor .cm-content");
     await press(page, "Escape");
     await waitForPrompt(page);

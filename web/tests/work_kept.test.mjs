@@ -6,12 +6,12 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import {
-  answerDialog, chooseFile, dialogQuestion, downloadedFiles, editorText, fill, launchBrowser, openFile, openPage, repository,
+  answerDialog, chooseFile, dialogQuestion, downloadedFiles, editorText, fill, launchBrowser, openFile, openPage, press, repository,
   runProgram, setEditorText, textOf, waitForDownload, waitForPrompt,
 } from "./support.mjs";
 
 const example = (name) => readFileSync(join(repository, "examples", name), "utf8");
-const reportName = async (page) => (await runProgram(page)).match(/🚀 EXÉCUTION: (\S+)/)[1];
+const reportName = async (page) => (await runProgram(page)).match(/🚀 EXÉCUTION: (.+?) *║/)[1];
 const editedMarkShown = (page) => page.$eval("#file-edited", (mark) => !mark.hidden);
 
 let browser;
@@ -60,21 +60,21 @@ describe("Enregistrer", () => {
 
     // Edited again: the name stays, and the next save asks nothing.
     await page.click("#editor .cm-content");
+    await press(page, "Control+Home");
     await page.keyboard.press("End");
     await page.keyboard.type(" + 1");
     assert.equal(await editedMarkShown(page), true);
     assert.equal(await textOf(page, "#file-name"), "mon essai.sorvane");
-    const before = Object.keys(downloadedFiles(browser));
     await page.click("#save");
     assert.equal(await page.$("dialog[open]"), null);
+    // The browser may overwrite the first file or name the second apart.
     let saved;
     for (let tries = 0; tries < 100 && !saved; tries++) {
-      saved = Object.entries(downloadedFiles(browser)).find(([name]) => !before.includes(name));
+      saved = Object.entries(downloadedFiles(browser))
+        .find(([name, text]) => /^mon essai.*\.sorvane$/.test(name) && text === "a = 1 + 1\nb = a + 1\n");
       await new Promise((done) => setTimeout(done, 100));
     }
-    assert.ok(saved, "a second file was downloaded");
-    assert.match(saved[0], /^mon essai.*\.sorvane$/);
-    assert.equal(saved[1], "a = 1 + 1\nb = a + 1\n");
+    assert.ok(saved, `the edited text was downloaded: ${JSON.stringify(downloadedFiles(browser))}`);
 
     // The saved name comes back with the text.
     await page.reload();
