@@ -37,7 +37,9 @@ export function createProgramEditor({ parent, onRun, onChange, describedBy }) {
         // Above the default keys, whose Mod-Enter inserts a blank line.
         Prec.highest(keymap.of([{ key: "Mod-Enter", run: () => { onRun(); return true; } }])),
         keymap.of([...defaultKeymap, ...historyKeymap, indentWithTab]),
-        EditorView.contentAttributes.of({ "aria-label": "Programme", "aria-describedby": describedBy }),
+        // An explicit tab stop, so that checkers see the scrolling editor's
+        // focusable content.
+        EditorView.contentAttributes.of({ "aria-label": "Programme", "aria-describedby": describedBy, tabindex: "0" }),
         EditorView.updateListener.of((update) => {
           if (update.docChanged) onChange(update.state.doc.toString());
         }),

@@ -47,6 +47,7 @@ export class SessionPanel {
     this.setBusy(true);
     const answer = await this.engine.request("open");
     this.show(answer.text);
+    this.input.parentElement.classList.remove("waiting");
     this.setBusy(false);
   }
 
@@ -160,7 +161,9 @@ export class SessionPanel {
   show(text) {
     this.text.append(text, "out");
     this.copy.append(text);
+    // The newest lines, from their start.
     this.terminal.scrollTop = this.terminal.scrollHeight;
+    this.terminal.scrollLeft = 0;
     this.showOverflow();
   }
 

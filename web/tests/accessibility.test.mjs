@@ -31,7 +31,8 @@ describe("keyboard", () => {
   test("Tab reaches every control in order, each showing its focus; Échap then Tab leaves the editor", async () => {
     const { page, context } = await openPage(browser);
     await typeLine(page, "x = 1");
-    await page.evaluate(() => document.activeElement.blur());
+    // Tab goes on from where the page was last clicked: its title.
+    await page.click("h1");
     const reached = [];
     for (let i = 0; i < 14; i++) {
       await page.keyboard.press("Tab");

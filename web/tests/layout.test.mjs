@@ -108,7 +108,7 @@ test("nothing moves once the page has shown", async () => {
   // Where every box is at the first frame, and once the session is ready.
   const boxes = () => page.evaluate(() => [...document.querySelectorAll("header *, .toolbar *, .panel > *")]
     .filter((element) => element.getClientRects().length > 0)
-    .map((element) => `${element.id || element.className || element.tagName} ${JSON.stringify(element.getBoundingClientRect())}`));
+    .map((element, at) => `${element.id || `${element.tagName} ${at}`} ${JSON.stringify(element.getBoundingClientRect())}`));
   await page.waitForFunction(() => document.readyState !== "loading" && document.querySelector(".cm-editor") !== null);
   const first = await boxes();
   await waitForPrompt(page);

@@ -16,13 +16,15 @@ test("the 300th line is answered within 1.5 times the first line's time, after a
   await answerTimes(page, Array.from({ length: 10 }, () => "x = x + 0"));
   const times = await answerTimes(page, Array.from({ length: 300 }, () => "x = x + 1"));
   assert.ok((await sessionOutput(page)).endsWith(`📊 x = (x + 1) = 300\n💾 Variables: x=300\n${prompt}`));
-  // Medians of ten lines at each end, so that one slow frame (a garbage
-  // collection, another process) does not decide.
-  const first = median(times.slice(0, 10));
-  const last = median(times.slice(-10));
+  // Twenty lines at each end, by their lower quartile: other processes on
+  // the machine only ever add time, and one slow line must not decide.
+  const quartile = (numbers) => [...numbers].sort((a, b) => a - b)[Math.floor(numbers.length / 4)];
+  const first = quartile(times.slice(0, 20));
+  const last = quartile(times.slice(-20));
   console.log(`${browserName}: answer to line 1 ${times[0].toFixed(1)} ms, line 300 ${times.at(-1).toFixed(1)} ms; ` +
-    `medians of lines 1-10 ${first.toFixed(1)} ms, 291-300 ${last.toFixed(1)} ms`);
-  assert.ok(last <= 1.5 * first, `lines 291-300 take ${last.toFixed(1)} ms, lines 1-10 ${first.toFixed(1)} ms`);
+    `lower quartiles of lines 1-20 ${first.toFixed(1)} ms, 281-300 ${last.toFixed(1)} ms; ` +
+    `medians ${median(times.slice(0, 20)).toFixed(1)} ms, ${median(times.slice(-20)).toFixed(1)} ms`);
+  assert.ok(last <= 1.5 * first, `lines 281-300 take ${last.toFixed(1)} ms, lines 1-20 ${first.toFixed(1)} ms`);
   assert.deepEqual(problems, []);
   await context.close();
 });
