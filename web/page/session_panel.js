@@ -1,10 +1,10 @@
 // The session as a terminal: the engine's output, the typed lines echoed
 // after their prompt, an input line with its history, Ctrl+C at the prompt
-// and a stop button. A line that runs away is ended by killing the engine's worker; the
-// session is then rebuilt in a fresh one by replaying its earlier lines, and
-// the stopped line is run again with the stop requested from its first loop
-// turn, so the session keeps its variables and shows the console's
-// « exécution interrompue ».
+// and a stop button. A line that runs away is ended by killing the engine's
+// worker; the session is then rebuilt in a fresh one by replaying its
+// earlier lines, and the stopped line is run again with the stop requested
+// from its first loop turn, so the session keeps its variables and shows the
+// console's « exécution interrompue ».
 import { Engine, stopped } from "./engine.js";
 import { AccessibleCopy } from "./accessible_text.js";
 import { watchSidewaysOverflow } from "./overflow_signs.js";

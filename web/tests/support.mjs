@@ -6,7 +6,7 @@
 import puppeteer from "puppeteer-core";
 import axe from "axe-core";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -24,11 +24,14 @@ const chromiumArgs = [
   "--disable-background-networking", "--disable-component-update", "--disable-sync",
 ];
 
-// Each launch has a fresh profile of its own, and a folder its downloads go to.
+// Each launch has a fresh profile of its own, a folder its downloads go to,
+// and one for the files the tests open; both go when the browser closes.
 // dark: the system's colour setting is dark.
 export async function launchBrowser({ dark = false } = {}) {
   if (!existsSync(pageFile)) throw new Error(`${pageFile} is missing: run scripts/web.sh first`);
-  const downloads = mkdtempSync(join(tmpdir(), "sorvane-web-downloads-"));
+  const folder = mkdtempSync(join(tmpdir(), "sorvane-web-"));
+  const downloads = join(folder, "downloads");
+  mkdirSync(downloads);
   let browser;
   if (inFirefox) {
     browser = await puppeteer.launch({
@@ -49,7 +52,9 @@ export async function launchBrowser({ dark = false } = {}) {
     });
   }
   browser.downloads = downloads;
+  browser.files = mkdtempSync(join(folder, "files-"));
   browser.dark = dark;
+  browser.on("disconnected", () => rmSync(folder, { recursive: true, force: true }));
   return browser;
 }
 
@@ -181,7 +186,7 @@ export const editorText = (page) => page.evaluate(() =>
 // Chooses a file through the page's "Ouvrir…" button and the browser's file
 // picker; the file is written to a folder of its own first.
 export async function chooseFile(page, name, contents) {
-  const folder = mkdtempSync(join(tmpdir(), "sorvane-web-open-"));
+  const folder = mkdtempSync(join(page.browser().files, "open-"));
   const path = join(folder, name);
   writeFileSync(path, contents);
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
