@@ -2,6 +2,7 @@
 // test): the page served from a static server on this machine, audited in
 // Debian's Chromium.
 //   node lighthouse.mjs [--runs N]
+// Also lists the audits short of full marks in the last run.
 // Needs dist/web/index.html (scripts/web.sh).
 import { createServer } from "node:http";
 import { readFileSync } from "node:fs";
@@ -26,10 +27,12 @@ const chrome = await chromeLauncher.launch({
   chromeFlags: ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
 });
 const scores = {};
+let last = null;
 try {
   for (let run = 0; run < Number(values.runs); run++) {
     const result = await lighthouse(url, { port: chrome.port, output: "json", logLevel: "error" }, desktopConfig);
-    for (const [id, category] of Object.entries(result.lhr.categories)) {
+    last = result.lhr;
+    for (const category of Object.values(result.lhr.categories)) {
       (scores[category.title] ??= []).push(Math.round(category.score * 100));
     }
   }
@@ -39,4 +42,12 @@ try {
 }
 for (const [title, runs] of Object.entries(scores)) {
   console.log(`${title}: ${median(runs)} (runs: ${runs.join(", ")})`);
+}
+for (const category of Object.values(last.categories)) {
+  for (const { id, weight } of category.auditRefs) {
+    const audit = last.audits[id];
+    if (weight > 0 && audit.score !== null && audit.score < 1) {
+      console.log(`  ${category.title}: ${audit.title} (${audit.displayValue ?? audit.score})`);
+    }
+  }
 }
