@@ -51,13 +51,24 @@ describe("keyboard", () => {
     await context.close();
   });
 
-  test("Ouvrir… is a button that opens the file picker from the keyboard", async () => {
+  test("Ouvrir… is a button that Entrée and Espace press, which asks the browser for its file picker", async () => {
     const { page, context } = await openPage(browser);
     assert.equal(await page.$eval("#open", (open) => open.tagName), "BUTTON");
-    await page.focus("#open");
-    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }), page.keyboard.press("Enter")]);
-    assert.ok(chooser);
-    await chooser.cancel();
+    // Whether the picker then shows depends on the browser counting the
+    // driver's keys as a person's; the mouse's way to it is tested with
+    // every file the tests open. Here: the keys reach the file input.
+    await page.evaluate(() => {
+      window.pickerAsked = 0;
+      const file = document.getElementById("file");
+      file.addEventListener("click", (event) => { window.pickerAsked++; event.preventDefault(); });
+    });
+    await page.click("#examples");
+    await page.keyboard.press("Escape");
+    await page.keyboard.press("Tab");
+    assert.equal(await focusedId(page), "open");
+    await page.keyboard.press("Enter");
+    await page.keyboard.press(" ");
+    assert.equal(await page.evaluate(() => window.pickerAsked), 2);
     await context.close();
   });
 
