@@ -29,6 +29,22 @@ TEST(WholeCharacters, HoldsBackOnlyTheStartOfACharacterStillToCome) {
       {"a\x80", 2},                 // a stray continuation byte never completes
       {"a\xFF", 2},                 // nor a byte that starts nothing
       {"\x80\x80\x80\x80", 4},
+      // A second byte outside its lead's range: nothing can complete it.
+      {"a\xE0\x80", 3},             // would be an overlong form
+      {"a\xE0\x9F", 3},
+      {"a\xE0\xA0", 1},             // U+0800 on its way
+      {"a\xED\xA0", 3},             // would be a surrogate
+      {"a\xED\x9F", 1},             // U+D7C0 on its way
+      {"a\xF0\x8F", 3},             // would be an overlong form
+      {"a\xF0\x90", 1},             // U+10000 on its way
+      {"a\xF4\x90", 3},             // would be past U+10FFFF
+      {"a\xF4\x90\x80", 4},
+      {"a\xF4\x8F", 1},
+      {"a\xF4\x8F\xBF", 1},         // U+10FFFF on its way
+      {"a\xC2\x80\xE1", 3},         // a whole character, then the start of one
+      {"a\xE1\x80", 1},             // other leads take 80-BF
+      {"a\xEE\xBF", 1},
+      {"a\xF3\xBF\xBF", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
@@ -53,20 +69,27 @@ TEST(Utf16, BrokenInputBecomesReplacementCharacters) {
 
 TEST(Utf16, PiecesFlushedApartGiveTheWholeText) {
   // Written in slices of every size, with the held-back bytes carried over,
-  // the text converts to what it gives in one piece.
-  const std::string text = "╔══ 🇫🇷 FRANÇAIS ══╗\n📊 x = 5";
-  for (std::size_t slice = 1; slice <= 5; ++slice) {
-    SCOPED_TRACE(slice);
-    std::u16string shown;
-    std::string pending;
-    for (std::size_t at = 0; at < text.size(); at += slice) {
-      pending += text.substr(at, slice);
-      const std::size_t whole = wholeCharactersPrefix(pending);
-      shown += utf8ToUtf16(std::string_view(pending).substr(0, whole));
-      pending.erase(0, whole);
+  // the text converts to what it gives in one piece, and nothing is left
+  // waiting at its end: not even bytes that can never make a character.
+  const std::string texts[] = {
+      "╔══ 🇫🇷 FRANÇAIS ══╗\n📊 x = 5",
+      "a\xE0\x80 b\xED\xA0\x80 c\xF4\x90",
+      "\xF0\x9F\x87\xAB \xE0\x80",
+  };
+  for (const std::string& text : texts) {
+    for (std::size_t slice = 1; slice <= 5; ++slice) {
+      SCOPED_TRACE(testing::PrintToString(text) + " in slices of " + std::to_string(slice));
+      std::u16string shown;
+      std::string pending;
+      for (std::size_t at = 0; at < text.size(); at += slice) {
+        pending += text.substr(at, slice);
+        const std::size_t whole = wholeCharactersPrefix(pending);
+        shown += utf8ToUtf16(std::string_view(pending).substr(0, whole));
+        pending.erase(0, whole);
+      }
+      EXPECT_EQ(pending, "");
+      EXPECT_EQ(shown, utf8ToUtf16(text));
     }
-    EXPECT_EQ(pending, "");
-    EXPECT_EQ(shown, utf8ToUtf16(text));
   }
 }
 
