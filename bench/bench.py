@@ -1,8 +1,10 @@
-"""Runs the sorvane benchmark suite against CPython 3 and Lua 5.4.
+"""Runs the sorvane benchmark suite against CPython 3, Lua 5.4 and LuaJIT 2.1's
+interpreter.
 
-Each program is run by four implementations: sorvane, CPython 3 (module-level
-code, so its variables are globals), Lua 5.4 with global variables and Lua 5.4
-with local variables. Runs are interleaved: every round runs every program in
+Each program is run by six implementations: sorvane, CPython 3 (module-level
+code, so its variables are globals), Lua 5.4 and LuaJIT 2.1 with its compiler
+off (`luajit -joff`), each with global variables and with local variables.
+Runs are interleaved: every round runs every program in
 every implementation once, and the order of the implementations rotates from
 round to round. The table gives the median wall time of the child process
 (start to exit, as seen by this script), ns per inner turn, the peak RSS of the
@@ -11,8 +13,10 @@ child (getrusage through os.wait4) and sorvane's time divided by each peer's.
 Every run's answer is checked: the Python and Lua programs assert their result
 and print it, the sorvane report's final value is read; the script compares
 each against the expected value, computed here by other means (closed forms,
-or the parse generator's own evaluation). A wrong or failed run is reported
-and makes the script exit with status 1.
+or the parse generator's own evaluation). LuaJIT counts in doubles and prints
+14 significant digits, so its line is compared with the expected value as
+LuaJIT prints it. A wrong or failed run is reported and makes the script exit
+with status 1.
 
 Standard library only. See bench/README.md.
 """
@@ -36,14 +40,20 @@ PROGRAMS = os.path.join(BENCH, "programs")
 sys.path.insert(0, BENCH)
 import gen_parse  # noqa: E402
 
-IMPLS = ["sorvane", "python3", "lua-global", "lua-local"]
+IMPLS = ["sorvane", "python3", "lua-global", "lua-local", "luajit-global", "luajit-local"]
 IMPL_LABEL = {
     "sorvane": "sorvane",
     "python3": "CPython 3",
     "lua-global": "Lua 5.4 globals",
     "lua-local": "Lua 5.4 locals",
+    "luajit-global": "LuaJIT 2.1 -joff globals",
+    "luajit-local": "LuaJIT 2.1 -joff locals",
 }
-IMPL_EXT = {"sorvane": "sorvane", "python3": "py", "lua-global": "lua", "lua-local": "local.lua"}
+IMPL_EXT = {"sorvane": "sorvane", "python3": "py", "lua-global": "lua", "lua-local": "local.lua",
+            "luajit-global": "luajit.lua", "luajit-local": "local.luajit.lua"}
+# LuaJIT runs the Lua 5.4 program unless the program has a form of its own
+# for it (LuaJIT has no `//`).
+LUAJIT_FALLBACK_EXT = {"luajit-global": "lua", "luajit-local": "local.lua"}
 
 DIVISORS_LIMIT = 8000  # sum of n for n = 1..8000 = 32,004,000 inner turns
 FIB_STEPS = 90
@@ -83,14 +93,22 @@ def fib_expected(steps):
 
 # ---------------------------------------------------------------------------
 
-def instantiate(template_name, ext, outdir, out_name, params):
-    with open(os.path.join(PROGRAMS, f"{template_name}.{ext}"), encoding="utf-8") as f:
+def template_path(template_name, impl):
+    path = os.path.join(PROGRAMS, f"{template_name}.{IMPL_EXT[impl]}")
+    if impl in LUAJIT_FALLBACK_EXT and not os.path.exists(path):
+        path = os.path.join(PROGRAMS, f"{template_name}.{LUAJIT_FALLBACK_EXT[impl]}")
+    return path
+
+
+def instantiate(template_name, impl, outdir, out_name, params):
+    template = template_path(template_name, impl)
+    with open(template, encoding="utf-8") as f:
         text = f.read()
     for key, value in params.items():
         text = text.replace(f"@{key}@", str(value))
     if "@" in text:
-        raise SystemExit(f"unfilled placeholder in {template_name}.{ext}")
-    path = os.path.join(outdir, f"{out_name}.{ext}")
+        raise SystemExit(f"unfilled placeholder in {os.path.basename(template)}")
+    path = os.path.join(outdir, f"{out_name}.{IMPL_EXT[impl]}")
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
     return path
@@ -105,14 +123,14 @@ def build_programs(args, workdir):
             expected = sum_expected(n)
             label = "sum" if n == 10_000_000 and len(args.sum_turns) == 1 else f"sum {n:,}"
             out = f"sum_{n}"
-            files = {impl: instantiate("sum", IMPL_EXT[impl], workdir, out, {"TURNS": n, "EXPECT": expected})
+            files = {impl: instantiate("sum", impl, workdir, out, {"TURNS": n, "EXPECT": expected})
                      for impl in IMPLS}
             programs.append(Program(label, n, expected, files))
 
     if "divisors" in wanted:
         expected = divisors_expected(DIVISORS_LIMIT)
         turns = DIVISORS_LIMIT * (DIVISORS_LIMIT + 1) // 2
-        files = {impl: instantiate("divisors", IMPL_EXT[impl], workdir, "divisors",
+        files = {impl: instantiate("divisors", impl, workdir, "divisors",
                                    {"LIMIT": DIVISORS_LIMIT, "EXPECT": expected})
                  for impl in IMPLS}
         programs.append(Program("divisors", turns, expected, files))
@@ -120,7 +138,7 @@ def build_programs(args, workdir):
     if "fib" in wanted:
         expected = fib_expected(FIB_STEPS)
         assert expected == FIB_90
-        files = {impl: instantiate("fib", IMPL_EXT[impl], workdir, "fib",
+        files = {impl: instantiate("fib", impl, workdir, "fib",
                                    {"STEPS": FIB_STEPS, "REPEAT": FIB_REPEAT, "EXPECT": expected})
                  for impl in IMPLS}
         programs.append(Program("fib", FIB_STEPS * FIB_REPEAT, expected, files))
@@ -135,10 +153,12 @@ def build_programs(args, workdir):
             "python3": os.path.join(workdir, "parse.py"),
             "lua-global": os.path.join(workdir, "parse.lua"),
             # No lua-local: Lua allows at most 200 local variables per
-            # function and the file uses 300 names.
+            # function and the file uses 300 names. No LuaJIT: the Lua file
+            # divides with `//`.
         }
         programs.append(Program("parse", lines, expected, files, unit="line",
-                                note="Lua locals: n/a (Lua caps a function at 200 locals; the file uses 300 names)"))
+                                note="Lua locals: n/a (Lua caps a function at 200 locals; the file uses 300 names); "
+                                     "LuaJIT: not run (the Lua file divides with `//`)"))
     return programs
 
 
@@ -149,6 +169,8 @@ def command(impl, path, sorvane_bin):
         # -S: no site import. Here site's .pth hooks alone cost 0.1-0.2 s
         # per start, which is this machine's setup, not the interpreter.
         return [sys.executable, "-S", path]
+    if impl.startswith("luajit"):
+        return ["luajit", "-joff", path]
     return ["lua5.4", path]
 
 
@@ -210,6 +232,17 @@ def run_once(cmd, timeout, spawner):
     return wall, code, rss, text
 
 
+def printed_by_luajit(value):
+    """The integer value as LuaJIT prints it: LuaJIT counts in doubles and
+    writes a number with 14 significant digits (fib(90) gives
+    2.8800671943708e+18, while the exact answer is 2880067194370816120)."""
+    return "%.14g" % float(value)
+
+
+def expected_text(impl, value):
+    return printed_by_luajit(value) if impl.startswith("luajit") else str(value)
+
+
 def check(impl, prog, code, text):
     """Returns (ok, message, sorvane eval seconds or None)."""
     if impl == "sorvane":
@@ -229,8 +262,9 @@ def check(impl, prog, code, text):
         lines = text.strip().splitlines()
         value = lines[-1].strip() if lines else ""
         eval_s = None
-    if value != str(prog.expected):
-        return False, f"wrong result {value!r}, expected {prog.expected}", eval_s
+    expected = expected_text(impl, prog.expected)
+    if value != expected:
+        return False, f"wrong result {value!r}, expected {expected}", eval_s
     return True, "", eval_s
 
 
@@ -294,7 +328,7 @@ def fmt_ratio(r):
 
 
 def main():
-    ap = argparse.ArgumentParser(description="sorvane vs CPython 3 vs Lua 5.4 benchmarks")
+    ap = argparse.ArgumentParser(description="sorvane vs CPython 3 vs Lua 5.4 vs LuaJIT 2.1 -joff benchmarks")
     ap.add_argument("-n", "--repetitions", type=int, default=5, help="rounds (default 5)")
     ap.add_argument("--quick", action="store_true", help="a single round (same as -n 1)")
     ap.add_argument("--only", default="sum,divisors,fib,parse",
@@ -318,8 +352,9 @@ def main():
     args.sum_turns = [int(float(x)) for x in args.sum_turns.split(",") if x.strip()]
     if args.repetitions < 1:
         ap.error("need at least one repetition")
-    if not shutil.which("lua5.4"):
-        raise SystemExit("lua5.4 is not installed (bench/run.sh installs it)")
+    for peer in ("lua5.4", "luajit"):
+        if not shutil.which(peer):
+            raise SystemExit(f"{peer} is not installed (bench/run.sh installs it)")
 
     if args.emit:
         os.makedirs(args.emit, exist_ok=True)
@@ -333,7 +368,7 @@ def main():
     load_before = os.getloadavg()
     print(f"# {started:%Y-%m-%d %H:%M}  machine: {describe_machine()}", flush=True)
     print(f"# sorvane {git_revision()} ({sorvane_bin}); {version_line([sys.executable, '--version'])}; "
-          f"{version_line(['lua5.4', '-v'])}", flush=True)
+          f"{version_line(['lua5.4', '-v'])}; {version_line(['luajit', '-v'])}", flush=True)
     try:
         spawner = build_spawner(workdir)
         if not spawner:

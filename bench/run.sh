@@ -3,8 +3,8 @@
 #   bench/run.sh            (5 interleaved rounds)
 #   bench/run.sh --quick    (1 round)
 #   bench/run.sh --help     (all options)
-# Installs lua5.4 when it is missing, builds build-bench/sorvane (Release) when
-# needed, then runs bench/bench.py with the given options.
+# Installs lua5.4 and luajit when they are missing, builds build-bench/sorvane
+# (Release) when needed, then runs bench/bench.py with the given options.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,13 +13,16 @@ if ! command -v python3 >/dev/null 2>&1; then
   exit 1
 fi
 
-if ! command -v lua5.4 >/dev/null 2>&1; then
-  echo "# installing lua5.4" >&2
+missing=()
+command -v lua5.4 >/dev/null 2>&1 || missing+=(lua5.4)
+command -v luajit >/dev/null 2>&1 || missing+=(luajit)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "# installing ${missing[*]}" >&2
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q >/dev/null
-  $SUDO apt-get install -y -q lua5.4 >/dev/null
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -q >/dev/null
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -q "${missing[@]}" >/dev/null
 fi
 
 exec python3 bench/bench.py "$@"

@@ -1,6 +1,8 @@
 #include "runtime/object.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
@@ -12,25 +14,34 @@ namespace detail {
 constinit SmallPool smallPool;
 
 void SmallPool::grow() {
-#ifndef SORVANE_NO_POOL
   const std::size_t cells = nextChunkCells;
   if (nextChunkCells < 4096) nextChunkCells *= 2;
   Cell* chunk = new Cell[cells];
-  chunk[0].next = chunks;
+  chunk[0].chunk = {chunks, cells};
   chunks = chunk;
   for (std::size_t i = 1; i < cells; ++i) {
     chunk[i].next = freeList;
     freeList = &chunk[i];
   }
-#endif
+  // Nothing in it is handed out yet, the header included.
+  poison(chunk, cells * sizeof(Cell));
 }
 
 SmallPool::~SmallPool() {
-  while (chunks != nullptr) {
-    Cell* previous = chunks[0].next;
-    delete[] chunks;
-    chunks = previous;
+#ifdef SORVANE_ADDRESS_SANITIZER
+  if (handedOut != 0) {
+    std::fprintf(stderr, "SmallPool: leaked values, cells still handed out when the pool goes: %zu\n", handedOut);
+    std::abort();
   }
+#endif
+  while (chunks != nullptr) {
+    unpoison(chunks, sizeof(Cell));
+    const ChunkHeader header = chunks[0].chunk;
+    unpoison(chunks, header.cells * sizeof(Cell));
+    delete[] chunks;
+    chunks = header.previous;
+  }
+  freeList = nullptr;
 }
 
 }  // namespace detail

@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "runtime/poison.h"
 
 namespace runtime {
 
@@ -16,8 +19,9 @@ using ObjectType = std::string_view;
 namespace detail {
 
 // Free list of equal-sized cells for the integers and booleans made at every
-// step. Cells are reused, never returned to the system. Sanitizer builds
-// bypass it so that every value is a real allocation they can track.
+// step. Cells are reused, never returned to the system until the pool goes.
+// Under AddressSanitizer every cell not handed out is poisoned, so a read or
+// write of a freed value is reported as a use after poison.
 class SmallPool {
  public:
   static constexpr std::size_t kCellSize = 32;
@@ -25,41 +29,53 @@ class SmallPool {
   constexpr SmallPool() = default;
   SmallPool(const SmallPool&) = delete;
   SmallPool& operator=(const SmallPool&) = delete;
-  // At exit, when no value is left.
+  // At exit, when no value is left. Under AddressSanitizer a cell still
+  // handed out then is a leaked value: LeakSanitizer cannot see it inside a
+  // chunk, so the pool reports it and aborts.
   ~SmallPool();
 
   void* allocate() {
-#ifdef SORVANE_NO_POOL
-    return ::operator new(kCellSize);
-#else
     if (freeList == nullptr) grow();
     Cell* cell = freeList;
+    unpoison(cell, sizeof(Cell));
     freeList = cell->next;
-    return cell;
+#ifdef SORVANE_ADDRESS_SANITIZER
+    ++handedOut;
 #endif
+    return cell;
   }
 
   void deallocate(void* memory) noexcept {
-#ifdef SORVANE_NO_POOL
-    ::operator delete(memory);
-#else
-    auto* cell = static_cast<Cell*>(memory);
+    Cell* cell = ::new (memory) Cell;  // the value's storage is a free cell again
     cell->next = freeList;
     freeList = cell;
+    poison(cell, sizeof(Cell));
+#ifdef SORVANE_ADDRESS_SANITIZER
+    --handedOut;
 #endif
   }
 
  private:
+  union Cell;
+  struct ChunkHeader {
+    Cell* previous;
+    std::size_t cells;
+  };
+  // The first cell of each chunk is its header, never handed out.
   union Cell {
     Cell* next;
+    ChunkHeader chunk;
     alignas(std::max_align_t) unsigned char bytes[kCellSize];
   };
 
   void grow();
 
   Cell* freeList = nullptr;
-  Cell* chunks = nullptr;  // each chunk's first cell links to the previous chunk
+  Cell* chunks = nullptr;  // the newest chunk
   std::size_t nextChunkCells = 64;  // small at first: a short run stays cheap
+#ifdef SORVANE_ADDRESS_SANITIZER
+  std::size_t handedOut = 0;
+#endif
 };
 
 extern SmallPool smallPool;

@@ -7,7 +7,6 @@
 
 #include "sorvane/console.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <iostream>
@@ -25,6 +24,7 @@
 #include <io.h>
 
 #include "runtime/interruption.h"
+#include "sorvane/console_text.h"
 #include "sorvane/utf16.h"
 
 namespace sorvane::console {
@@ -68,12 +68,8 @@ class ConsoleOutput final : public std::streambuf {
   void writeWhole() {
     const std::size_t whole = wholeCharactersPrefix(pending);
     const std::wstring wide = utf8ToUtf16<wchar_t>(std::string_view(pending).substr(0, whole));
-    // Large writes are split: old console hosts refuse very long ones.
-    constexpr std::size_t kChunk = 8192;
     for (std::size_t at = 0; at < wide.size();) {
-      std::size_t count = std::min(kChunk, wide.size() - at);
-      // Never split a surrogate pair between two writes.
-      if (count < wide.size() - at && IS_HIGH_SURROGATE(wide[at + count - 1])) --count;
+      const std::size_t count = nextConsoleWrite(std::wstring_view(wide).substr(at));
       DWORD written = 0;
       if (!WriteConsoleW(console, wide.data() + at, static_cast<DWORD>(count), &written, nullptr) || written == 0) {
         break;
@@ -135,13 +131,10 @@ class ConsoleInput final : public repl::ByteSource {
   void discard() override {
     bytes.clear();
     at = 0;
-    carried.clear();
-    atLineStart = true;
+    text.discard();
   }
 
  private:
-  static constexpr wchar_t kCtrlZ = 0x1A;
-
   bool fill() {
     bytes.clear();
     at = 0;
@@ -157,23 +150,21 @@ class ConsoleInput final : public repl::ByteSource {
     // that a moment to raise the flag.
     if (runtime::InterruptionRequested() || ((!read || got == 0) && interruptedSoon())) return stop(kInterrupted);
     if (!read || got == 0) {
-      ended = true;
-      return stop(kEnd);
+      bytes = text.finish();
+      return end();
     }
-    std::wstring text = carried + std::wstring(chunk, got);
-    carried.clear();
-    if (atLineStart && text[0] == kCtrlZ) {
-      ended = true;
-      return stop(kEnd);
-    }
-    atLineStart = text.back() == L'\n';
-    // A surrogate pair cut by the end of the chunk is completed by the next.
-    if (IS_HIGH_SURROGATE(text.back())) {
-      carried = text.back();
-      text.pop_back();
-    }
-    bytes = utf16ToUtf8(text);
+    const ConsoleRead decoded = text.decode(std::wstring_view(chunk, got));
+    bytes = decoded.bytes;
+    if (decoded.ended) return end();
+    // Nothing to give yet when the read held only half of a pair.
     return !bytes.empty() || fill();
+  }
+
+  // Whatever the last read gave is still handed out, then the end.
+  bool end() {
+    ended = true;
+    state = kEnd;
+    return !bytes.empty();
   }
 
   bool stop(int why) {
@@ -189,8 +180,7 @@ class ConsoleInput final : public repl::ByteSource {
   HANDLE console;
   std::string bytes;
   std::size_t at = 0;
-  std::wstring carried;
-  bool atLineStart = true;
+  ConsoleInputText<wchar_t> text;
   bool ended = false;
   int state = kEnd;
 };

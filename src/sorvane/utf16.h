@@ -11,6 +11,19 @@
 
 namespace sorvane {
 
+// Whether a character that starts with lead can go on with second: the
+// second byte's range is narrower after some leads, which would otherwise
+// start overlong forms, surrogates or values past U+10FFFF.
+inline bool canFollowLead(unsigned char lead, unsigned char second) {
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead == 0xE0) low = 0xA0;
+  else if (lead == 0xED) high = 0x9F;
+  else if (lead == 0xF0) low = 0x90;
+  else if (lead == 0xF4) high = 0x8F;
+  return second >= low && second <= high;
+}
+
 // The length of the longest prefix of text that ends on a whole character:
 // all of it, unless it ends in the first bytes of a character whose other
 // bytes have not come yet. Bytes that can never form a character count as
@@ -23,7 +36,10 @@ inline std::size_t wholeCharactersPrefix(std::string_view text) {
     if (byte >= 0xC2 && byte <= 0xDF) length = 2;
     else if (byte >= 0xE0 && byte <= 0xEF) length = 3;
     else if (byte >= 0xF0 && byte <= 0xF4) length = 4;
-    return length > back ? text.size() - back : text.size();
+    if (length <= back) return text.size();
+    const bool canComplete =
+        back == 1 || canFollowLead(byte, static_cast<unsigned char>(text[text.size() - back + 1]));
+    return canComplete ? text.size() - back : text.size();
   }
   return text.size();
 }
