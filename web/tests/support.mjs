@@ -231,7 +231,9 @@ export async function answerDialog(page, label) {
     if (!button) throw new Error(`no button ${wanted} in ${buttons.map((b) => b.textContent).join(", ")}`);
     button.click();
   }, label);
-  await page.waitForFunction(() => !document.querySelector("dialog[open]"), { polling: 20 });
+  // The dialog leaves the page in its close handler, after which the page's
+  // answer runs at once; a dialog merely shut has not been answered yet.
+  await page.waitForFunction(() => !document.querySelector("dialog"), { polling: 20 });
 }
 
 // The files the browser downloaded, by name, with their text.
