@@ -1,0 +1,114 @@
+#include "checker/checker.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "checker/catalogue.h"
+#include "checker/finding.h"
+#include "checker/parse_rules.h"
+#include "checker/source_tokens.h"
+#include "checker/text_rules.h"
+#include "checker/tree_rules.h"
+#include "lexer/lexer.h"
+#include "lexer/source_map.h"
+#include "parser/parser.h"
+
+namespace checker {
+
+std::string_view Context::lineAround(std::size_t offset) const {
+  return map.lineText(map.positionOf(offset).line);
+}
+
+namespace {
+
+Diagnostic diagnosticOf(const Finding& finding, std::string_view source, const lexer::SourceMap& map) {
+  const CatalogueRow& row = rowOf(finding.code);
+  Diagnostic d;
+  d.offset = std::min(finding.offset, source.size());
+  d.byteLength = std::min(finding.length, source.size() - d.offset);
+  const lexer::Position where = map.positionOf(d.offset);
+  d.line = where.line;
+  d.column = where.column;
+  d.length = lexer::characterCount(source.substr(d.offset, d.byteLength));
+  d.severity = row.severity;
+  d.code = row.slug;
+  d.message = fillIn(row.message, finding.args, Blanks::Allowed);
+  d.suggestion = fillIn(row.suggestion, finding.args, Blanks::Refused);
+  if (d.suggestion.empty()) d.suggestion = std::string(row.fallbackSuggestion);
+  return d;
+}
+
+bool isError(const Finding& finding) { return rowOf(finding.code).severity == Severity::Error; }
+
+}  // namespace
+
+std::vector<Diagnostic> check(std::string_view source, const Options& options) {
+  const SourceTokens tokens(source);
+  const lexer::SourceMap map(source);
+
+  lexer::Lexer l = lexer::New(std::string(source));
+  parser::Parser p = parser::New(l);
+  FailureLog log;
+  p.observe(&log);
+  const std::unique_ptr<ast::Program> program = p.ParseProgram();
+
+  std::set<std::string, std::less<>> known;
+  if (options.knownNames != nullptr) known.insert(options.knownNames->begin(), options.knownNames->end());
+  const bool namesKnown = options.mode == Mode::File || options.knownNames != nullptr;
+  TreeFacts tree = treeFacts(*program, tokens, namesKnown ? &known : nullptr);
+  std::set<std::string, std::less<>> namesWithValue = std::move(tree.assignedNames);
+  namesWithValue.insert(known.begin(), known.end());
+
+  const Context context{source, tokens, map, options.mode, namesWithValue};
+  std::vector<Finding> onItsOwn = textFindings(context);
+  ParseFindings parsed = parseFindings(context, log.failures, tree.emptyStatements);
+
+  std::vector<Finding> all;
+  for (Finding& f : parsed.findings) {
+    (f.standing == Standing::OnItsOwn ? onItsOwn : all).push_back(std::move(f));
+  }
+
+  // A consequence is left out after an error read in the text on its line,
+  // and, when the tree shows it, inside a construct that failed.
+  std::map<std::size_t, std::size_t> firstTextError;  // line -> offset
+  for (const Finding& f : onItsOwn) {
+    if (!isError(f)) continue;
+    const std::size_t line = map.positionOf(f.offset).line;
+    const auto [slot, fresh] = firstTextError.emplace(line, f.offset);
+    if (!fresh) slot->second = std::min(slot->second, f.offset);
+  }
+  const auto explained = [&](const Finding& f, bool fromTree) {
+    const auto error = firstTextError.find(map.positionOf(f.offset).line);
+    if (error != firstTextError.end() && error->second <= f.offset) return true;
+    if (!fromTree) return false;
+    return std::any_of(parsed.brokenConstructs.begin(), parsed.brokenConstructs.end(),
+                       [&](const auto& stretch) { return f.offset >= stretch.first && f.offset < stretch.second; });
+  };
+
+  std::vector<Finding> kept = std::move(onItsOwn);
+  for (Finding& f : all) {
+    if (!explained(f, false)) kept.push_back(std::move(f));
+  }
+  if (options.mode == Mode::Session && program->Statements.empty() &&
+      source.find_first_not_of(" \t\r\n") != std::string_view::npos &&
+      source[source.find_first_not_of(" \t\r\n")] == '#') {
+    kept.push_back({Code::CommentOnly, source.find('#'), 1, {}, Standing::Consequence});
+  }
+  for (Finding& f : tree.findings) {
+    if (!explained(f, true)) kept.push_back(std::move(f));
+  }
+
+  std::stable_sort(kept.begin(), kept.end(), [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
+  std::vector<Diagnostic> out;
+  std::set<std::pair<std::size_t, Code>> seen;
+  for (const Finding& f : kept) {
+    if (seen.emplace(f.offset, f.code).second) out.push_back(diagnosticOf(f, source, map));
+  }
+  return out;
+}
+
+}  // namespace checker

@@ -1,0 +1,50 @@
+// A problem as the rules find it, before it becomes a diagnostic: a code,
+// a place in bytes and the texts its message needs.
+#pragma once
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/catalogue.h"
+#include "checker/checker.h"
+#include "checker/source_tokens.h"
+#include "lexer/source_map.h"
+
+namespace checker {
+
+// How a finding stands among the others.
+enum class Standing {
+  // Read in the text itself: always shown. An error of this kind also hides
+  // what the parse makes of the rest of its line, which follows from it.
+  OnItsOwn,
+  // What the parser or the tree show: hidden where an earlier problem
+  // explains it.
+  Consequence,
+};
+
+struct Finding {
+  Code code;
+  std::size_t offset;
+  std::size_t length;  // in bytes
+  std::vector<std::string> args;
+  Standing standing = Standing::Consequence;
+};
+
+// What every rule reads.
+struct Context {
+  std::string_view source;
+  const SourceTokens& tokens;
+  const lexer::SourceMap& map;
+  Mode mode;
+  // Names that get a value somewhere: assigned in the text, loop counters,
+  // and in the session the names the store holds.
+  const std::set<std::string, std::less<>>& namesWithValue;
+
+  // The text of the line that holds offset, without its line end.
+  std::string_view lineAround(std::size_t offset) const;
+};
+
+}  // namespace checker
