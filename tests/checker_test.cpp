@@ -158,6 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
                       MistakeCase{"y = b + b * b", {{1, 5, "nom-sans-valeur"}}},
                       MistakeCase{"y = BOUCLE i DE 1 A 2 FIN + i", {}}));
 
+// What the lexer makes of comments and line ends is harmless where it stands.
+INSTANTIATE_TEST_SUITE_P(
+    HarmlessOddities, FileMistakes,
+    ::testing::Values(MistakeCase{"# a\r\n\r\nx = 1\r\n", {}},
+                      MistakeCase{"# a\n  x = 1\n", {}},
+                      MistakeCase{"#a\n#b\n#c\nx = 1\n", {}},
+                      MistakeCase{"x = 1\n\n\ny = x\n", {}},
+                      MistakeCase{"x = 1; y = 2\n", {}}));
+
 TEST(CheckerPlaces, CountCharactersNotBytes) {
   const std::vector<Diagnostic> diagnostics = checker::check("é = 1\nà = x + 1");
   ASSERT_EQ(diagnostics.size(), 2u);

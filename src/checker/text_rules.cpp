@@ -291,7 +291,7 @@ class TextRules {
   std::size_t otherCharacter(std::size_t i) {
     if (t[i].type != TokenType::Illegal) return 0;
     const unsigned char byte = static_cast<unsigned char>(t[i].text[0]);
-    if (byte == ' ' || byte == '\t') return 1;  // after a skipped comment: harmless
+    if (byte == ' ' || byte == '\t' || byte == '\r') return 1;  // after a skipped comment: harmless
     const Character ch = characterAt(c.source, t[i].offset);
     std::string_view suggestion;
     if (byte < 0x80) {
