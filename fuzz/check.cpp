@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   checker::Options session;
   session.mode = checker::Mode::Session;
-  const std::vector<std::string> known = {"x", "et", "si"};
-  session.knownNames = &known;
+  session.knownName = [](std::string_view name) { return name == "x" || name == "et" || name == "si"; };
   checkPlaces(source, checker::check(source, session));
 
   Nobody watching;

@@ -4,6 +4,7 @@
 
 #include "printable.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -259,7 +260,11 @@ TEST(CheckerSoundPrograms, TheExamplesAndTheValidGoldenInputsGiveNone) {
 std::vector<Expected> inSession(const std::string& line, const std::vector<std::string>* known = nullptr) {
   checker::Options options;
   options.mode = checker::Mode::Session;
-  options.knownNames = known;
+  if (known != nullptr) {
+    options.knownName = [known](std::string_view name) {
+      return std::find(known->begin(), known->end(), name) != known->end();
+    };
+  }
   return found(checker::check(line, options));
 }
 

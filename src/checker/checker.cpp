@@ -56,14 +56,11 @@ std::vector<Diagnostic> check(std::string_view source, const Options& options) {
   p.observe(&log);
   const std::unique_ptr<ast::Program> program = p.ParseProgram();
 
-  std::set<std::string, std::less<>> known;
-  if (options.knownNames != nullptr) known.insert(options.knownNames->begin(), options.knownNames->end());
-  const bool namesKnown = options.mode == Mode::File || options.knownNames != nullptr;
-  TreeFacts tree = treeFacts(*program, tokens, namesKnown ? &known : nullptr);
-  std::set<std::string, std::less<>> namesWithValue = std::move(tree.assignedNames);
-  namesWithValue.insert(known.begin(), known.end());
+  // A file starts with no name; a session line with the store's, when known.
+  const bool namesKnown = options.mode == Mode::File || options.knownName;
+  TreeFacts tree = treeFacts(*program, tokens, namesKnown ? &options.knownName : nullptr);
 
-  const Context context{source, tokens, map, options.mode, namesWithValue};
+  const Context context{source, tokens, map, options.mode, tree.assignedNames, options.knownName};
   std::vector<Finding> onItsOwn = textFindings(context);
   ParseFindings parsed = parseFindings(context, log.failures, tree.emptyStatements);
 

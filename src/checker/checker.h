@@ -4,7 +4,7 @@
 // never changes what a run of the same text does.
 #pragma once
 
-#include <string>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +19,10 @@ enum class Mode {
 
 struct Options {
   Mode mode = Mode::File;
-  // In the session, the names the store already holds: reading them is no
-  // mistake. Without them a session line is not checked for names read
-  // before they have a value.
-  const std::vector<std::string>* knownNames = nullptr;
+  // In the session: whether the store already holds a name, so that
+  // reading it is no mistake. Left empty, a session line is not checked for
+  // names read before they have a value.
+  std::function<bool(std::string_view)> knownName;
 };
 
 // The diagnostics in the order of the text.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -39,9 +40,14 @@ struct Context {
   const SourceTokens& tokens;
   const lexer::SourceMap& map;
   Mode mode;
-  // Names that get a value somewhere: assigned in the text, loop counters,
-  // and in the session the names the store holds.
-  const std::set<std::string, std::less<>>& namesWithValue;
+  // Names that get a value somewhere in the text: assigned, or loop counters.
+  const std::set<std::string, std::less<>>& assignedNames;
+  // Names the session's store holds; empty outside the session.
+  const std::function<bool(std::string_view)>& knownName;
+
+  bool hasValue(std::string_view name) const {
+    return assignedNames.find(name) != assignedNames.end() || (knownName && knownName(name));
+  }
 
   // The text of the line that holds offset, without its line end.
   std::string_view lineAround(std::size_t offset) const;

@@ -308,7 +308,7 @@ class TextRules {
     return afterCharacter(i, bytes) - i;
   }
 
-  bool hasValue(std::string_view name) const { return c.namesWithValue.find(name) != c.namesWithValue.end(); }
+  bool hasValue(std::string_view name) const { return c.hasValue(name); }
 
   // The line's loop header, where a lower-case "de" or "a" is surely DE or A.
   bool loopOnLineOf(std::size_t i) const {

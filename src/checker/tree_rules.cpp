@@ -18,10 +18,8 @@ struct Step {
 
 class TreeWalk {
  public:
-  TreeWalk(const SourceTokens& tokens, const std::set<std::string, std::less<>>* known)
-      : t(tokens), checkReads(known != nullptr) {
-    if (known != nullptr) valued = *known;
-  }
+  TreeWalk(const SourceTokens& tokens, const std::function<bool(std::string_view)>* known)
+      : t(tokens), knownName(known) {}
 
   TreeFacts run(const ast::Program& program) {
     statementList(program.Statements);
@@ -123,13 +121,14 @@ class TreeWalk {
   }
 
   void read(const ast::Identifier& name) {
-    if (!checkReads || valued.count(name.Value) > 0 || !reported.emplace(name.Value).second) return;
+    if (knownName == nullptr || valued.count(name.Value) > 0 || (*knownName && (*knownName)(name.Value))) return;
+    if (!reported.emplace(name.Value).second) return;
     facts.findings.push_back(
         {Code::ReadBeforeAssigned, name.Token.Offset, name.Token.Literal.size(), {std::string(name.Value)}});
   }
 
   const SourceTokens& t;
-  const bool checkReads;
+  const std::function<bool(std::string_view)>* knownName;
   std::set<std::string, std::less<>> valued;    // names with a value at this point of the text
   std::set<std::string, std::less<>> reported;  // one warning a name
   std::vector<Step> pending;
@@ -139,8 +138,8 @@ class TreeWalk {
 }  // namespace
 
 TreeFacts treeFacts(const ast::Program& program, const SourceTokens& tokens,
-                    const std::set<std::string, std::less<>>* knownNames) {
-  return TreeWalk(tokens, knownNames).run(program);
+                    const std::function<bool(std::string_view)>* known) {
+  return TreeWalk(tokens, known).run(program);
 }
 
 }  // namespace checker

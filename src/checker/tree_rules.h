@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,10 +23,10 @@ struct TreeFacts {
   std::vector<Finding> findings;
 };
 
-// knownNames: names that have a value before the text runs (the session's
-// store); null when they are not known, and then no name is reported as
-// read before it has a value.
+// known: whether a name has a value before the text runs (the session's
+// store); null when that is not known, and then no name is reported as read
+// before it has a value.
 TreeFacts treeFacts(const ast::Program& program, const SourceTokens& tokens,
-                    const std::set<std::string, std::less<>>* knownNames);
+                    const std::function<bool(std::string_view)>* known);
 
 }  // namespace checker
