@@ -91,6 +91,8 @@ void printWelcomeBanner(std::ostream& out) { write(out, kWelcomeBanner); }
 void printHelp(std::ostream& out) { write(out, kHelp); }
 void printGoodbye(std::ostream& out) { write(out, kGoodbye); }
 
+bool isCommand(std::string_view trimmed) { return commandOf(trimmed) != Command::None; }
+
 Session::Session(std::ostream& out) : out(out), env(runtime::NewEnvironment()) {}
 
 void Session::Open() { printWelcomeBanner(out); }
@@ -108,6 +110,7 @@ void Session::InterruptAtPrompt() {
 }
 
 bool Session::HandleLine(std::string_view line) {
+  last = runtime::ObjectRef();
   const std::string_view trimmed = trimSpace(line);
   switch (commandOf(trimmed)) {
     case Command::Help:
@@ -141,6 +144,7 @@ void Session::evaluateLine(std::string_view source) {
     return;
   }
   const runtime::ObjectRef result = evaluator::Evaluate(program.get(), *env);
+  last = result;
   // The stop has been honoured; the next line runs in full.
   if (runtime::isInterruption(*result)) runtime::ClearInterruption();
   const std::string_view type = result->Type();

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "checker/checker.h"
+#include "web/diagnostics_json.h"
 #include "web/page_session.h"
 #include "web/program_run.h"
 
@@ -14,6 +16,7 @@ namespace {
 
 std::string input;
 std::string output;
+std::string hint;  // the last session line's, apart from its output
 std::unique_ptr<web::PageSession> session;
 
 constexpr int kEnded = 1;
@@ -21,6 +24,7 @@ constexpr int kStoreReplaced = 2;
 
 int flagsOf(web::LineOutcome outcome) {
   output = std::move(outcome.output);
+  hint = std::move(outcome.hint);
   return (outcome.ended ? kEnded : 0) | (outcome.storeReplaced ? kStoreReplaced : 0);
 }
 
@@ -37,6 +41,13 @@ EMSCRIPTEN_KEEPALIVE char* sorvane_input(std::size_t size) {
 // What the last call wrote.
 EMSCRIPTEN_KEEPALIVE const char* sorvane_output_data() { return output.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t sorvane_output_size() { return output.size(); }
+
+// The hint of the last session line: what the page shows under it.
+EMSCRIPTEN_KEEPALIVE const char* sorvane_hint_data() { return hint.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t sorvane_hint_size() { return hint.size(); }
+
+// The input is a whole program: its diagnostics, as JSON, are the output.
+EMSCRIPTEN_KEEPALIVE void sorvane_check() { output = web::diagnosticsJson(checker::check(input)); }
 
 // A new session, ending any earlier one.
 EMSCRIPTEN_KEEPALIVE void sorvane_session_open() {
