@@ -76,3 +76,22 @@ TEST(CheckReport, AWideCharacterBeforeThePlaceTakesTwoColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text with thousands of problems prints the first ones, says how many
+// more there are, and still sums them all up.
+TEST(CheckReport, PrintsTheFirstHundredAndCountsTheRest) {
+  std::string source;
+  for (int i = 0; i < 150; ++i) source += "x = 1 % 2\n";
+  const std::string out = checked(source);
+  std::size_t printed = 0;
+  for (std::size_t at = out.find(": erreur: "); at != std::string::npos; at = out.find(": erreur: ", at + 1)) ++printed;
+  EXPECT_EQ(printed, sorvane::kMaxPrinted);
+  EXPECT_NE(out.find("\n… et 50 autres problèmes après la ligne 100 : corrigez d'abord ceux-ci.\n\n150 erreurs, 0 "
+                     "avertissement\n"),
+            std::string::npos)
+      << out.substr(out.size() - 300);
+}
+
+}  // namespace

@@ -20,17 +20,43 @@
 namespace checker {
 
 std::string_view Context::lineAround(std::size_t offset) const {
-  return map.lineText(map.positionOf(offset).line);
+  return map.lineText(map.lineOf(offset));
 }
 
 namespace {
 
-Diagnostic diagnosticOf(const Finding& finding, std::string_view source, const lexer::SourceMap& map) {
+// Lines and columns of places met in the order of the text, counted as the
+// text goes by: many places on one long line cost one pass over it.
+class PositionCursor {
+ public:
+  PositionCursor(std::string_view source, const lexer::SourceMap& map) : source(source), map(map) {}
+
+  lexer::Position at(std::size_t offset) {
+    const std::size_t line = map.lineOf(offset);
+    if (line != current.line || offset < counted) {
+      current = {line, 1};
+      counted = map.lineStart(line);
+    }
+    current.column += lexer::characterCount(source.substr(counted, offset - counted));
+    counted = offset;
+    // A byte inside a character points at that character.
+    const bool inside = offset < source.size() && (static_cast<unsigned char>(source[offset]) & 0xC0) == 0x80;
+    return {current.line, inside && current.column > 1 ? current.column - 1 : current.column};
+  }
+
+ private:
+  std::string_view source;
+  const lexer::SourceMap& map;
+  lexer::Position current{0, 1};
+  std::size_t counted = 0;
+};
+
+Diagnostic diagnosticOf(const Finding& finding, std::string_view source, PositionCursor& cursor) {
   const CatalogueRow& row = rowOf(finding.code);
   Diagnostic d;
   d.offset = std::min(finding.offset, source.size());
   d.byteLength = std::min(finding.length, source.size() - d.offset);
-  const lexer::Position where = map.positionOf(d.offset);
+  const lexer::Position where = cursor.at(d.offset);
   d.line = where.line;
   d.column = where.column;
   d.length = lexer::characterCount(source.substr(d.offset, d.byteLength));
@@ -74,12 +100,12 @@ std::vector<Diagnostic> check(std::string_view source, const Options& options) {
   std::map<std::size_t, std::size_t> firstTextError;  // line -> offset
   for (const Finding& f : onItsOwn) {
     if (!isError(f)) continue;
-    const std::size_t line = map.positionOf(f.offset).line;
+    const std::size_t line = map.lineOf(f.offset);
     const auto [slot, fresh] = firstTextError.emplace(line, f.offset);
     if (!fresh) slot->second = std::min(slot->second, f.offset);
   }
   const auto explained = [&](const Finding& f, bool fromTree) {
-    const auto error = firstTextError.find(map.positionOf(f.offset).line);
+    const auto error = firstTextError.find(map.lineOf(f.offset));
     if (error != firstTextError.end() && error->second <= f.offset) return true;
     if (!fromTree) return false;
     return std::any_of(parsed.brokenConstructs.begin(), parsed.brokenConstructs.end(),
@@ -102,8 +128,9 @@ std::vector<Diagnostic> check(std::string_view source, const Options& options) {
   std::stable_sort(kept.begin(), kept.end(), [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
   std::vector<Diagnostic> out;
   std::set<std::pair<std::size_t, Code>> seen;
+  PositionCursor cursor(source, map);
   for (const Finding& f : kept) {
-    if (seen.emplace(f.offset, f.code).second) out.push_back(diagnosticOf(f, source, map));
+    if (seen.emplace(f.offset, f.code).second) out.push_back(diagnosticOf(f, source, cursor));
   }
   return out;
 }

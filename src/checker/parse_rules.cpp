@@ -114,8 +114,8 @@ class ParseRules {
   }
 
   std::size_t lineEnd(std::size_t offset) const {
-    const std::size_t feed = c.source.find('\n', offset);
-    return feed == std::string_view::npos ? c.source.size() + 1 : feed;
+    const std::size_t line = c.map.lineOf(offset);
+    return line < c.map.lineCount() ? c.map.lineStart(line + 1) - 1 : c.source.size() + 1;
   }
 
   // Token texts joined by spaces, line breaks left out: a construct written

@@ -310,15 +310,17 @@ class TextRules {
 
   bool hasValue(std::string_view name) const { return c.hasValue(name); }
 
-  // The line's loop header, where a lower-case "de" or "a" is surely DE or A.
+  // The line's loop header, where a lower-case "de" or "a" is surely DE or
+  // A. Asked once a line.
   bool loopOnLineOf(std::size_t i) const {
-    for (std::size_t k = i; k > 0 && !t.isLineBreak(k - 1); --k) {
-      if (upperCase(t[k - 1].text) == "BOUCLE") return true;
-    }
-    for (std::size_t k = i; k < t.size() && !t.isLineBreak(k); ++k) {
-      if (upperCase(t[k].text) == "BOUCLE") return true;
-    }
-    return false;
+    const std::size_t line = c.map.lineOf(t[i].offset);
+    if (line == loopAnswerLine) return loopAnswer;
+    std::size_t k = i;
+    while (k > 0 && !t.isLineBreak(k - 1)) --k;
+    loopAnswer = false;
+    for (; k < t.size() && !t.isLineBreak(k) && !loopAnswer; ++k) loopAnswer = upperCase(t[k].text) == "BOUCLE";
+    loopAnswerLine = line;
+    return loopAnswer;
   }
 
   std::optional<std::string_view> lowercaseKeywordAt(std::size_t i) const {
@@ -332,9 +334,9 @@ class TextRules {
 
   // The line of i with every keyword in the wrong case written right.
   std::string lineWithKeywords(std::size_t i) const {
-    const lexer::Position where = c.map.positionOf(t[i].offset);
-    const std::size_t start = c.map.lineStart(where.line);
-    const std::string_view line = c.map.lineText(where.line);
+    const std::size_t lineNumber = c.map.lineOf(t[i].offset);
+    const std::size_t start = c.map.lineStart(lineNumber);
+    const std::string_view line = c.map.lineText(lineNumber);
     std::string out;
     std::size_t copied = start;
     std::size_t k = i;
@@ -369,7 +371,7 @@ class TextRules {
     const auto keyword = lowercaseKeywordAt(i);
     if (!keyword) return 0;
     // Once a line: the suggestion rewrites the whole line.
-    const std::size_t line = c.map.positionOf(t[i].offset).line;
+    const std::size_t line = c.map.lineOf(t[i].offset);
     if (line == lineOfLastKeyword) return 1;
     lineOfLastKeyword = line;
     add(Code::LowercaseKeyword, t[i].offset, t[i].length,
@@ -408,6 +410,8 @@ class TextRules {
   const SourceTokens& t;
   std::vector<Finding> found;
   std::size_t lineOfLastKeyword = 0;
+  mutable std::size_t loopAnswerLine = 0;
+  mutable bool loopAnswer = false;
 };
 
 }  // namespace

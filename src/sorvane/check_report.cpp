@@ -67,9 +67,13 @@ std::string summaryLine(const std::vector<checker::Diagnostic>& diagnostics) {
 int printCheck(std::ostream& out, std::string_view path, std::string_view source) {
   const std::vector<checker::Diagnostic> diagnostics = checker::check(source);
   const lexer::SourceMap map(source);
-  for (const checker::Diagnostic& d : diagnostics) {
-    printDiagnostic(out, path, map, d);
+  for (std::size_t i = 0; i < diagnostics.size() && i < kMaxPrinted; ++i) {
+    printDiagnostic(out, path, map, diagnostics[i]);
     out << '\n';
+  }
+  if (diagnostics.size() > kMaxPrinted) {
+    out << "… et " << diagnostics.size() - kMaxPrinted << " autres problèmes après la ligne "
+        << diagnostics[kMaxPrinted - 1].line << " : corrigez d'abord ceux-ci.\n\n";
   }
   out << summaryLine(diagnostics) << '\n' << std::flush;
   const bool anyError = std::any_of(diagnostics.begin(), diagnostics.end(),

@@ -20,8 +20,13 @@ void printDiagnostic(std::ostream& out, std::string_view path, const lexer::Sour
 // "2 erreurs, 1 avertissement", or "Aucun problème trouvé.".
 std::string summaryLine(const std::vector<checker::Diagnostic>& diagnostics);
 
-// Checks source, prints every diagnostic and the summary; returns the exit
-// status: 1 when any diagnostic is an error, else 0.
+// At most this many diagnostics are printed: past them the first ones are
+// what to fix, and each prints its whole line.
+inline constexpr std::size_t kMaxPrinted = 100;
+
+// Checks source, prints the diagnostics (the first kMaxPrinted, then how
+// many more there are) and the summary of them all; returns the exit status:
+// 1 when any diagnostic is an error, else 0.
 int printCheck(std::ostream& out, std::string_view path, std::string_view source);
 
 }  // namespace sorvane

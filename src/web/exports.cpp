@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checker/checker.h"
+#include "sorvane/check_report.h"
 #include "web/diagnostics_json.h"
 #include "web/page_session.h"
 #include "web/program_run.h"
@@ -47,7 +49,12 @@ EMSCRIPTEN_KEEPALIVE const char* sorvane_hint_data() { return hint.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t sorvane_hint_size() { return hint.size(); }
 
 // The input is a whole program: its diagnostics, as JSON, are the output.
-EMSCRIPTEN_KEEPALIVE void sorvane_check() { output = web::diagnosticsJson(checker::check(input)); }
+// At most the first kMaxPrinted: enough to mark, few enough to draw.
+EMSCRIPTEN_KEEPALIVE void sorvane_check() {
+  std::vector<checker::Diagnostic> diagnostics = checker::check(input);
+  if (diagnostics.size() > sorvane::kMaxPrinted) diagnostics.resize(sorvane::kMaxPrinted);
+  output = web::diagnosticsJson(diagnostics);
+}
 
 // A new session, ending any earlier one.
 EMSCRIPTEN_KEEPALIVE void sorvane_session_open() {
