@@ -4,6 +4,8 @@
 // - by Evaluate, compiled whole;
 // - a statement at a time in pieces, as a file run does, with a piece per
 //   statement and with the file run's own piece size;
+// - a statement at a time with pauses after statements and between slices
+//   of loop turns, the places and sizes drawn from the program's own bytes;
 // - as session lines: split at its line feeds, each line a program of its own
 //   against a store of the session's, compared with the reference run the
 //   same way.
@@ -19,7 +21,7 @@
 #include <string_view>
 
 #include "evaluator/evaluator.h"
-#include "evaluator/in_pieces.h"
+#include "evaluator/program_run.h"
 #include "fuzz/reference/reference_evaluator.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
@@ -92,17 +94,32 @@ std::string evaluatedWhole(std::string_view source, runtime::Environment& env) {
 }
 
 std::string evaluatedInPieces(std::string_view source, runtime::Environment& env, std::size_t piece) {
-  auto l = lexer::New(std::string(source));
-  auto p = parser::New(l);
   runtime::fuzzing::turnsLeft = kTurns;
-  return describe(evaluator::EvaluateInPieces(p, env, piece));
+  return describe(evaluator::EvaluateProgram(std::string(source), env, piece));
+}
+
+// A run that pauses where the program's bytes say, and goes on each time.
+std::string evaluatedWithPauses(std::string_view source, runtime::Environment& env) {
+  std::uint64_t seed = 1469598103934665603ull;
+  for (const char c : source) seed = (seed ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  evaluator::ProgramRun::Options options;
+  options.steps = (seed & 1) != 0;
+  options.turnsBetweenLooks = static_cast<std::uint32_t>(1 + (seed >> 1) % 8);
+  options.turnsPerSlice = (seed >> 4) % 3 == 0 ? 0 : 1 + (seed >> 6) % 20;
+  options.pieceInstructions = (seed >> 11) % 2 == 0 ? 1 : evaluator::kPieceInstructions;
+  runtime::fuzzing::turnsLeft = kTurns;
+  evaluator::ProgramRun run(std::string(source), env, options);
+  while (run.resume().state != machine::Outcome::State::Finished) {
+  }
+  return describe(run.result());
 }
 
 // The ways that run a program against one store from program to program.
 struct Engine {
   std::string_view way;
   std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
-  std::size_t piece;  // 0: compiled whole
+  std::size_t piece;  // 0: compiled whole, 1 or more: in pieces of that size
+  bool paused = false;
 };
 
 }  // namespace
@@ -111,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   Engine engines[] = {{"whole", runtime::NewEnvironment(), 0},
                       {"pieces of 1", runtime::NewEnvironment(), 1},
-                      {"pieces", runtime::NewEnvironment(), evaluator::kPieceInstructions}};
+                      {"pieces", runtime::NewEnvironment(), evaluator::kPieceInstructions},
+                      {"paused", runtime::NewEnvironment(), 1, true}};
   reference::Store store;
   auto sessionEnv = runtime::NewEnvironment();
   reference::Store sessionStore;
@@ -127,8 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the reference runs once for all of them.
     const std::string expected = referenceResult(source, store);
     for (Engine& engine : engines) {
-      const std::string got =
-          engine.piece == 0 ? evaluatedWhole(source, *engine.env) : evaluatedInPieces(source, *engine.env, engine.piece);
+      const std::string got = engine.paused       ? evaluatedWithPauses(source, *engine.env)
+                              : engine.piece == 0 ? evaluatedWhole(source, *engine.env)
+                                                  : evaluatedInPieces(source, *engine.env, engine.piece);
       Comparison{engine.way, source, store, *engine.env}.check(got, expected);
     }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
-#include "evaluator/in_pieces.h"
+#include "evaluator/program_run.h"
 #include "lexer/source_map.h"
 #include "compiler/compiler.h"
 #include "machine/machine.h"
@@ -39,9 +39,7 @@ ObjectRef run(const std::string& source, runtime::Environment& env) {
 }
 
 ObjectRef runInPieces(const std::string& source, runtime::Environment& env, std::size_t piece) {
-  lexer::Lexer l = lexer::New(source);
-  parser::Parser p = parser::New(l);
-  return evaluator::EvaluateInPieces(p, env, piece);
+  return evaluator::EvaluateProgram(source, env, piece);
 }
 
 struct EvalCase {

@@ -1,7 +1,8 @@
 // Builds the page: node build.mjs ENGINE_JS OUT_DIR
 // ENGINE_JS is the engine script Emscripten wrote (the WebAssembly inside it).
 // OUT_DIR receives index.html, which holds everything else: the style, the
-// page's script, the worker's script and the examples of the repository.
+// page's scripts (a small one in the head, applied before the page is drawn),
+// the worker's script and the examples of the repository.
 import * as esbuild from "esbuild";
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
@@ -43,14 +44,16 @@ const examples = readdirSync(examplesDir).filter((name) => name.endsWith(".sorva
 
 const workerSource = readFileSync(engineScript, "utf8") + "\n" + (await bundle("engine_worker.js"));
 const script = await bundle("main.js", [generated({ "worker-source": workerSource, examples })]);
+const earlyScript = await bundle("early_settings.js");
 const style = readFileSync(join(here, "page", "style.css"), "utf8");
 
 // Inside an inline script, "</script" would end it early; "<\/script" means
 // the same in every place JavaScript can hold it (strings, templates, regexps).
-const inlineScript = script.replaceAll("</script", "<\\/script");
+const inline = (code) => code.replaceAll("</script", "<\\/script");
 const page = readFileSync(join(here, "page", "index.html"), "utf8")
   .replace("<!-- style -->", () => `<style>\n${style}</style>`)
-  .replace("<!-- script -->", () => `<script>\n${inlineScript}</script>`);
+  .replace("<!-- early script -->", () => `<script>\n${inline(earlyScript)}</script>`)
+  .replace("<!-- script -->", () => `<script>\n${inline(script)}</script>`);
 
 mkdirSync(outDir, { recursive: true });
 writeFileSync(join(outDir, "index.html"), page);

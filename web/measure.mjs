@@ -1,20 +1,23 @@
 // Measures the built page against the native program, for the record (not a
-// test): the page's size, the time from opening it to the first prompt, and
-// the sum benchmark (bench/programs/sum.sorvane) run in the page and natively.
+// test): the page's size, the time from opening it to the first prompt, the
+// time to answer the 1st and the 300th line of a session, and the sum
+// benchmark (bench/programs/sum.sorvane) run in the page and natively.
 //   node measure.mjs [--loads N] [--turns N] [--rounds N]
+// SORVANE_BROWSER=firefox measures in Firefox ESR.
 // Needs dist/web/index.html (scripts/web.sh) and build/sorvane.
 import { execFileSync } from "node:child_process";
 import { readFileSync, statSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
-import { launchBrowser, openFile, openPage, pageFile, repository, runProgram } from "./tests/support.mjs";
+import {
+  answerTimes, browserName, launchBrowser, median, openFile, openPage, pageFile, repository, runProgram, typeLine,
+} from "./tests/support.mjs";
 
 const { values } = parseArgs({
   options: { loads: { type: "string", default: "7" }, turns: { type: "string", default: "10000000" },
     rounds: { type: "string", default: "5" } },
 });
-const median = (numbers) => [...numbers].sort((a, b) => a - b)[Math.floor(numbers.length / 2)];
 
 // The report's evaluation time, in seconds.
 function evaluationSeconds(report) {
@@ -28,6 +31,7 @@ function evaluationSeconds(report) {
 
 const size = statSync(pageFile).size;
 const gzipped = gzipSync(readFileSync(pageFile)).length;
+console.log(`browser: ${browserName}`);
 console.log(`page: ${pageFile}: ${size} bytes (${gzipped} gzipped)`);
 
 const browser = await launchBrowser();
@@ -40,6 +44,16 @@ for (let i = 0; i < Number(values.loads); i++) {
 }
 console.log(`open to first prompt: median ${median(loads).toFixed(0)} ms of ${loads.length} loads ` +
   `(${loads.map((ms) => ms.toFixed(0)).join(", ")})`);
+
+{
+  const { page, context } = await openPage(browser);
+  await typeLine(page, "x = 0");
+  const times = await answerTimes(page, Array.from({ length: 300 }, () => "x = x + 1"));
+  const window = (from) => median(times.slice(from, from + 10)).toFixed(1);
+  console.log(`answer to a session line: line 1 ${times[0].toFixed(1)} ms, line 300 ${times[299].toFixed(1)} ms; ` +
+    `medians of lines 1-10 ${window(0)} ms, 146-155 ${window(145)} ms, 291-300 ${window(290)} ms`);
+  await context.close();
+}
 
 const turns = Number(values.turns);
 const source = readFileSync(join(repository, "bench", "programs", "sum.sorvane"), "utf8").replace("@TURNS@", turns);

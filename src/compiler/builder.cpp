@@ -8,7 +8,7 @@ using runtime::SlotIndex;
 using runtime::Value;
 using runtime::ValueKind;
 
-Builder::Builder(runtime::Environment& env) : env(env) { reset(); }
+Builder::Builder(runtime::Environment& env, Options options) : env(env), options(options) { reset(); }
 
 void Builder::reset() {
   // Cleared, not replaced: a file run compiles piece after piece, and fresh

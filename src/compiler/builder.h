@@ -55,7 +55,7 @@ constexpr StatementValue valueIn(Target target) {
 
 class ProgramCompiler::Builder {
  public:
-  explicit Builder(runtime::Environment& env);
+  Builder(runtime::Environment& env, Options options);
 
   // Starts a new code, keeping the buffers of the last one.
   void reset();
@@ -63,6 +63,9 @@ class ProgramCompiler::Builder {
   void finish(StatementValue value);
 
   StatementValue compileStatement(const ast::Statement* statement, Target target);
+  // A statement of a program or of a loop body: with its Step after it when
+  // the code is for stepping.
+  StatementValue compileListedStatement(const ast::Statement* statement, Target target);
   StatementValue compileStatements(const ast::List<ast::Statement>& statements, Target target);
   void compileInto(const ast::Expression* expression, Target target);
 
@@ -132,6 +135,7 @@ class ProgramCompiler::Builder {
   void combine(const ast::InfixExpression& node, Operand left, Operand right, Ending ending, std::uint32_t* branchAt);
 
   runtime::Environment& env;
+  const Options options;
   // The source offset of the node being compiled, given to what it emits.
   std::size_t sourceAt = 0;
   std::unordered_map<std::int64_t, Register> constantRegisters;

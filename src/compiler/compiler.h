@@ -14,14 +14,21 @@
 
 namespace compiler {
 
+struct Options {
+  // A Step after every statement of the program and of loop bodies, where a
+  // run can pause. Code for a run that is not stepped has none, and costs
+  // nothing more.
+  bool steps = false;
+};
+
 // The code of one node of any kind, for Evaluate: its value is the node's.
-Code compile(const ast::Node* node, runtime::Environment& env);
+Code compile(const ast::Node* node, runtime::Environment& env, Options options = {});
 
 // The code of a program given a statement at a time, so that each statement's
 // tree can be dropped as soon as it is compiled.
 class ProgramCompiler {
  public:
-  explicit ProgramCompiler(runtime::Environment& env);
+  explicit ProgramCompiler(runtime::Environment& env, Options options = {});
   ~ProgramCompiler();
   ProgramCompiler(const ProgramCompiler&) = delete;
   ProgramCompiler& operator=(const ProgramCompiler&) = delete;

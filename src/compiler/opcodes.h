@@ -51,6 +51,7 @@ enum class Place : std::uint8_t { R, V };
   PLAIN(Turn, "take a turn of a condition loop")                                                        \
   PLAIN(Unknown, "combine r[b] and r[c] with an operator outside the language: always fails")          \
   PLAIN(Return, "the run ends with r[a]")                                                               \
+  PLAIN(Step, "a statement has run: a stepped run pauses here; only code compiled for stepping has it")   \
   SORVANE_BINARY_FAMILY(BINARY, Add)                                                                    \
   SORVANE_BINARY_FAMILY(BINARY, Subtract)                                                               \
   SORVANE_BINARY_FAMILY(BINARY, Multiply)                                                               \

@@ -39,17 +39,37 @@ StatementValue Builder::compileStatement(const ast::Statement* statement, Target
   }
 }
 
-// Only the last statement's value can be the sequence's.
-StatementValue Builder::compileStatements(const ast::List<ast::Statement>& statements, Target target) {
-  StatementValue value = nullStatementValue();
-  for (std::size_t i = 0; i < statements.size(); ++i) {
-    value = compileStatement(statements[i], i + 1 == statements.size() ? target : nowhere());
+namespace {
+
+// What the parser leaves of a line break after a loop, or of a stray token:
+// nothing to run, and no step worth showing.
+bool doesNothing(const ast::Statement& statement) {
+  return statement.kind == NodeKind::ExpressionStatement &&
+         static_cast<const ast::ExpressionStatement&>(statement).Expression == nullptr;
+}
+
+}  // namespace
+
+StatementValue Builder::compileListedStatement(const ast::Statement* statement, Target target) {
+  const StatementValue value = compileStatement(statement, target);
+  if (options.steps && !doesNothing(*statement)) {
+    sourceAt = ast::statementOffset(*statement);
+    emit(Opcode::Step);
   }
   return value;
 }
 
-Code compile(const ast::Node* node, runtime::Environment& env) {
-  Builder builder(env);
+// Only the last statement's value can be the sequence's.
+StatementValue Builder::compileStatements(const ast::List<ast::Statement>& statements, Target target) {
+  StatementValue value = nullStatementValue();
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    value = compileListedStatement(statements[i], i + 1 == statements.size() ? target : nowhere());
+  }
+  return value;
+}
+
+Code compile(const ast::Node* node, runtime::Environment& env, Options options) {
+  Builder builder(env, options);
   builder.loops.scan(node);
   StatementValue value = nullStatementValue();
   const Target result = intoRegister(builder.result);
@@ -78,13 +98,14 @@ Code compile(const ast::Node* node, runtime::Environment& env) {
   return std::move(builder.code);
 }
 
-ProgramCompiler::ProgramCompiler(runtime::Environment& env) : builder(std::make_unique<Builder>(env)) {}
+ProgramCompiler::ProgramCompiler(runtime::Environment& env, Options options)
+    : builder(std::make_unique<Builder>(env, options)) {}
 ProgramCompiler::~ProgramCompiler() = default;
 
 void ProgramCompiler::add(const ast::Statement& statement, bool last, bool mayHoldLoop) {
   builder->loops.scan(mayHoldLoop ? &statement : nullptr);
   const StatementValue value =
-      builder->compileStatement(&statement, last ? intoRegister(builder->result) : nowhere());
+      builder->compileListedStatement(&statement, last ? intoRegister(builder->result) : nowhere());
   if (last) builder->lastValue = value;
 }
 

@@ -56,7 +56,7 @@ struct Run {
   Environment& env;
   const compiler::Code& code;
   Places p;
-  std::vector<ObjectRef> errors;
+  std::vector<ObjectRef>& errors;
 
   Value error(ObjectRef object) {
     errors.push_back(std::move(object));
@@ -210,10 +210,6 @@ template <Operation cmp, Place left, Place right>
 // Integers other than 0 and true are truthy; Null is not.
 inline bool truthy(ValueKind kind, std::int64_t number) { return kind != ValueKind::Null && number != 0; }
 
-// Loop turns between two looks at the user's stop: a look costs a memory
-// read, a turn of a tight loop a few nanoseconds.
-constexpr std::uint32_t kTurnsBetweenLooks = 4096;
-
 }  // namespace
 
 // One dispatch loop. With GCC and Clang each instruction jumps straight to
@@ -226,36 +222,88 @@ constexpr std::uint32_t kTurnsBetweenLooks = 4096;
 #define SORVANE_LABEL_EXPANDED(name) op_##name
 
 ObjectRef Machine::run(const compiler::Code& code) {
+  Outcome outcome = start(code, RunOptions{});
+  while (outcome.state != Outcome::State::Finished) outcome = resume();
+  return outcome.value;
+}
+
+Outcome Machine::start(const compiler::Code& startCode, const RunOptions& runOptions) {
+  code = &startCode;
+  options = runOptions;
+  pc = 0;
+  errors.clear();
+  failedAt = runtime::kNoPosition;
   // A stop asked while the code was being read or compiled, or between two
   // pieces of a file, is honoured before anything of it runs: code without
   // a loop never looks again.
-  failedAt = runtime::kNoPosition;
-  if (runtime::InterruptionRequestedNow()) return makeError(std::string(runtime::kInterruptedMessage));
-  const auto temporaries = static_cast<std::size_t>(code.temporaries);
-  const std::size_t size = temporaries + code.constants.size();
+  if (runtime::InterruptionRequestedNow()) {
+    return {Outcome::State::Finished, makeError(std::string(runtime::kInterruptedMessage))};
+  }
+  const auto temporaries = static_cast<std::size_t>(code->temporaries);
+  const std::size_t size = temporaries + code->constants.size();
   frame.kinds.resize(size);
   frame.numbers.resize(size);
-  for (std::size_t i = 0; i < code.constants.size(); ++i) {
-    frame.kinds[temporaries + i] = code.constants[i].kind;
-    frame.numbers[temporaries + i] = code.constants[i].number;
+  for (std::size_t i = 0; i < code->constants.size(); ++i) {
+    frame.kinds[temporaries + i] = code->constants[i].kind;
+    frame.numbers[temporaries + i] = code->constants[i].number;
   }
+  // A stop asked for the next turn is looked at from the first one.
+  turnsUntilLook = runtime::InterruptionRequested() ? 1 : options.turnsBetweenLooks;
+  sliceTurnsLeft = options.turnsPerSlice;
+  return execute();
+}
+
+Outcome Machine::resume() {
+  sliceTurnsLeft = options.turnsPerSlice;
+  return execute();
+}
+
+// A resumed run always takes the turns up to its next look before it can
+// pause again, so that it makes progress however small its slices.
+Machine::Look Machine::lookAtTurns() {
+  if (runtime::InterruptionRequested()) return Look::Stop;
+  if (options.turnsPerSlice == 0) return Look::Go;
+  if (sliceTurnsLeft == 0) return Look::Pause;
+  sliceTurnsLeft = sliceTurnsLeft > options.turnsBetweenLooks ? sliceTurnsLeft - options.turnsBetweenLooks : 0;
+  return Look::Go;
+}
+
+Outcome Machine::execute() {
+  const compiler::Code& code = *this->code;
+  // Counted down in a register, kept in the machine across a pause.
+  std::uint32_t untilLook = turnsUntilLook;
+  const auto temporaries = static_cast<std::size_t>(code.temporaries);
   Run run{env, code, Places{frame.kinds.data() + temporaries, frame.numbers.data() + temporaries, env.slotKinds(),
                             env.slotNumbers()},
-          {}};
+          errors};
   const Places p = run.p;
-  const Instruction* ip = code.instructions.data();
+  const Instruction* ip = code.instructions.data() + pc;
+  const bool pauseAtSteps = options.pauseAtSteps;
   Value pending;
-  // A stop asked for the next turn is looked at from the first one.
-  [[maybe_unused]] std::uint32_t turnsUntilLook = runtime::InterruptionRequested() ? 1 : kTurnsBetweenLooks;
 
 // Before every loop turn: false once the user asked to stop, or a fuzzing
-// build has used up its input's turns.
+// build has used up its input's turns; a spent slice pauses the run, to take
+// the turn again when it resumes.
 #ifdef SORVANE_FUZZING
-#define MAY_TAKE_A_TURN() \
-  (runtime::fuzzing::turnsLeft != 0 && (--runtime::fuzzing::turnsLeft, !runtime::InterruptionRequested()))
+// The budget is spent after the look, so that a turn taken again after a
+// pause is not counted twice.
+#define TAKE_A_TURN()                                          \
+  if (--untilLook == 0) [[unlikely]] {                         \
+    untilLook = options.turnsBetweenLooks;                     \
+    const Look look = lookAtTurns();                           \
+    if (look == Look::Stop) goto outOfTurns;                   \
+    if (look == Look::Pause) goto sliceSpent;                  \
+  }                                                            \
+  if (runtime::fuzzing::turnsLeft == 0) goto outOfTurns;       \
+  --runtime::fuzzing::turnsLeft;
 #else
-#define MAY_TAKE_A_TURN() \
-  (--turnsUntilLook != 0 || (turnsUntilLook = kTurnsBetweenLooks, !runtime::InterruptionRequested()))
+#define TAKE_A_TURN()                                          \
+  if (--untilLook == 0) [[unlikely]] {                         \
+    untilLook = options.turnsBetweenLooks;                     \
+    const Look look = lookAtTurns();                           \
+    if (look == Look::Stop) goto outOfTurns;                   \
+    if (look == Look::Pause) goto sliceSpent;                  \
+  }
 #endif
 
 #ifdef SORVANE_THREADED
@@ -361,7 +409,7 @@ dispatch:
       ip += distance(ip->c);
       DISPATCH();
     }
-    if (!MAY_TAKE_A_TURN()) [[unlikely]] goto outOfTurns;
+    TAKE_A_TURN();
     storeInSlot(run, p, ip->a, ValueKind::Integer, p.rn[counter]);
     ++ip;
     DISPATCH();
@@ -375,7 +423,7 @@ dispatch:
       ++ip;
       DISPATCH();
     }
-    if (!MAY_TAKE_A_TURN()) [[unlikely]] goto outOfTurns;
+    TAKE_A_TURN();
     const std::int64_t next = now + 1;
     p.rn[counter] = next;
     // The first turn bound the counter's name, and a body that binds it to
@@ -387,9 +435,21 @@ dispatch:
     DISPATCH();
   }
 
-  CASE(Turn) : if (!MAY_TAKE_A_TURN()) [[unlikely]] goto outOfTurns;
-  ++ip;
-  DISPATCH();
+  CASE(Turn) : {
+    TAKE_A_TURN();
+    ++ip;
+    DISPATCH();
+  }
+
+  CASE(Step) : {
+    if (pauseAtSteps) {
+      turnsUntilLook = untilLook;
+      pc = static_cast<std::size_t>(ip + 1 - code.instructions.data());
+      return {Outcome::State::Stepped, {}, code.positions[pc - 1]};
+    }
+    ++ip;
+    DISPATCH();
+  }
 
   CASE(Unknown) : {
     const auto at = static_cast<std::uint32_t>(ip - code.instructions.data());
@@ -401,7 +461,7 @@ dispatch:
     const Value value = registerValue(p, ip->a);
     // A failure caught on the way no longer counts; one returned does.
     if (value.kind != ValueKind::Error) failedAt = runtime::kNoPosition;
-    return run.box(value);
+    return {Outcome::State::Finished, run.box(value)};
   }
 
 #define SORVANE_SKIP_PLAIN(name, what)
@@ -431,13 +491,20 @@ dispatch:
 #ifndef SORVANE_THREADED
   CASE(Count) : break;
   }
-  return runtime::nullValue();
+  return {Outcome::State::Finished, runtime::nullValue()};
 #endif
-#undef MAY_TAKE_A_TURN
+#undef TAKE_A_TURN
+
+sliceSpent:
+  turnsUntilLook = untilLook;
+  pc = static_cast<std::size_t>(ip - code.instructions.data());
+  return {Outcome::State::SliceSpent, {}};
 
 outOfTurns:
   // The user's stop ends the run here, outranking any error met before it.
-  if (runtime::InterruptionRequested()) return makeError(std::string(runtime::kInterruptedMessage));
+  if (runtime::InterruptionRequested()) {
+    return {Outcome::State::Finished, makeError(std::string(runtime::kInterruptedMessage))};
+  }
   pending = run.fail("turn budget exhausted", *ip);
 
 failed:
@@ -446,7 +513,7 @@ failed:
   for (std::uint32_t h = code.handlerOf[static_cast<std::size_t>(ip - code.instructions.data())];;) {
     const Handler& handler = code.handlers[h];
     switch (handler.action) {
-      case HandlerAction::Return: return run.box(pending);
+      case HandlerAction::Return: return {Outcome::State::Finished, run.box(pending)};
       case HandlerAction::Bind: run.store(handler.operand, pending); break;
       case HandlerAction::CatchInto:
         setRegister(p, handler.operand, pending.kind, pending.number);

@@ -4,26 +4,24 @@
 #include <memory>
 #include <utility>
 
-#include "evaluator/in_pieces.h"
-#include "lexer/lexer.h"
+#include "evaluator/program_run.h"
 #include "runtime/environment.h"
 #include "runtime/interruption.h"
-#include "parser/parser.h"
 #include "sorvane/report.h"
 
 namespace sorvane {
 
 // Only the running of the code is timed.
 int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now) {
-  lexer::Lexer l = lexer::New(std::move(source));
-  parser::Parser p = parser::New(l);
   const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
+  evaluator::ProgramRun run(std::move(source), *env);
 
   printExecutionHeader(out, path, now());
-  std::chrono::nanoseconds elapsed{0};
-  const runtime::ObjectRef result = evaluator::EvaluateInPieces(p, *env, evaluator::kPieceInstructions, &elapsed);
+  while (run.resume().state != machine::Outcome::State::Finished) {
+  }
+  const runtime::ObjectRef& result = run.result();
 
-  printResults(out, *result, *env, elapsed);
+  printResults(out, *result, *env, run.elapsed());
   printExecutionFooter(out);
   if (runtime::isInterruption(*result)) return kRunInterrupted;
   // Scripts and graders must see a failed program as a failure.

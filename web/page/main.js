@@ -1,33 +1,68 @@
 // The page: a session on one side, a program editor on the other, each with
 // an engine worker of its own, so a long run in one never blocks the other.
 import examples from "sorvane:examples";
+import { stopRunsByKeys } from "./page_keys.js";
+import { createProgramEditor } from "./program_editor.js";
+import { ProgramFiles } from "./program_files.js";
 import { ProgramPanel } from "./program_panel.js";
 import { SessionPanel } from "./session_panel.js";
+import { setUpTextSize, setUpThemeSwitch } from "./settings_controls.js";
 
 const byId = (id) => document.getElementById(id);
 
+setUpTextSize(byId("text-smaller"), byId("text-larger"));
+setUpThemeSwitch(byId("theme"));
+
 const session = new SessionPanel({
+  pane: byId("session-pane"),
   terminal: byId("terminal"),
   transcript: byId("transcript"),
+  transcriptCopy: byId("transcript-copy"),
   input: byId("line"),
   stopButton: byId("session-stop"),
   restartButton: byId("session-restart"),
   status: byId("session-status"),
 });
 
-const program = new ProgramPanel({
-  editorHost: byId("editor"),
+let files = null;
+let program = null;
+const editor = createProgramEditor({
+  parent: byId("editor"),
+  onRun: () => program.run(),
+  onChange: (text) => files?.edited(text),
+  describedBy: "editor-help",
+});
+
+files = new ProgramFiles({
+  editor,
   examples,
   examplePicker: byId("examples"),
+  openButton: byId("open"),
   fileInput: byId("file"),
+  saveButton: byId("save"),
+  shareButton: byId("share"),
   fileName: byId("file-name"),
+  editedMark: byId("file-edited"),
+  status: byId("program-status"),
+});
+
+program = new ProgramPanel({
+  pane: byId("program-pane"),
+  source: () => editor.state.doc.toString(),
+  programName: () => files.document.displayName,
   runButton: byId("run"),
   stopButton: byId("program-stop"),
   report: byId("report"),
+  reportText: byId("report-text"),
+  reportCopy: byId("report-copy"),
 });
 
-const opening = examples.find((example) => example.name === "somme.sorvane") ?? examples[0];
-program.examplePicker.value = opening.name;
-program.load(opening.name, opening.source);
+stopRunsByKeys([
+  { element: byId("session-pane"), running: () => session.isRunning(), stop: () => session.stop(),
+    interrupt: (event) => session.interrupt(event) },
+  { element: byId("program-pane"), running: () => program.isRunning(), stop: () => program.stop() },
+]);
+
+files.start(examples.some((example) => example.name === "somme.sorvane") ? "somme.sorvane" : examples[0].name);
 // The session's engine first: the prompt is what a visitor waits for.
 session.open().then(() => program.engine.warmUp());

@@ -1,66 +1,39 @@
-// The program editor and its run: the source goes to an engine worker with
-// its file name, and the framed report comes back. A run that goes on too
+// The program's run: the editor's text goes to an engine worker with the
+// program's name, and the framed report comes back. A run that goes on too
 // long is ended by killing the worker; the program is then run again in a
 // fresh one with the stop requested from its first loop turn, which gives
 // the console's report of an interrupted run.
-import { EditorState } from "@codemirror/state";
-import {
-  EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars, drawSelection,
-} from "@codemirror/view";
-import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
+import { AccessibleCopy } from "./accessible_text.js";
 import { Engine, stopped } from "./engine.js";
-import { sorvaneLanguage } from "./sorvane_language.js";
-import { appendText } from "./terminal_text.js";
+import { watchSidewaysOverflow } from "./overflow_signs.js";
+import { ConsoleText } from "./terminal_text.js";
 
 export class ProgramPanel {
-  constructor({ editorHost, examples, examplePicker, fileInput, fileName, runButton, stopButton, report }) {
-    Object.assign(this, { examplePicker, fileInput, fileName, runButton, stopButton, report });
+  // source(): the program's text; programName(): the name its report shows.
+  constructor({ pane, source, programName, runButton, stopButton, report, reportText, reportCopy }) {
+    Object.assign(this, { pane, source, programName, runButton, stopButton, report });
+    this.runningSign = pane.querySelector(".running-sign");
+    this.text = new ConsoleText(reportText);
+    this.copy = new AccessibleCopy(reportCopy);
+    this.showOverflow = watchSidewaysOverflow(report);
     this.engine = new Engine();
     // The run under way, kept so that a stop can run it again.
     this.current = null;
-    this.editor = new EditorView({
-      parent: editorHost,
-      state: EditorState.create({
-        extensions: [
-          // Only a line feed ends a line, as in the language: a carriage return
-          // stays in the text, shown as a special character.
-          EditorState.lineSeparator.of("\n"),
-          lineNumbers(), highlightActiveLineGutter(), highlightSpecialChars(), drawSelection(),
-          highlightActiveLine(), history(), sorvaneLanguage,
-          keymap.of([...defaultKeymap, ...historyKeymap, indentWithTab,
-            { key: "Mod-Enter", run: () => { this.run(); return true; } }]),
-          EditorView.contentAttributes.of({ "aria-label": "Programme" }),
-        ],
-      }),
-    });
-
-    this.examples = new Map(examples.map((example) => [example.name, example.source]));
-    for (const { name } of examples) examplePicker.append(new Option(name, name));
-    examplePicker.addEventListener("change", () => this.load(examplePicker.value, this.examples.get(examplePicker.value)));
-    fileInput.addEventListener("change", () => this.openFile());
     runButton.addEventListener("click", () => this.run());
     stopButton.addEventListener("click", () => this.stop());
   }
 
-  load(name, source) {
-    this.fileName.textContent = name;
-    this.editor.dispatch({ changes: { from: 0, to: this.editor.state.doc.length, insert: source } });
-  }
-
-  async openFile() {
-    const file = this.fileInput.files[0];
-    if (!file) return;
-    this.load(file.name, await file.text());
-    this.examplePicker.value = "";
-    this.fileInput.value = "";
+  isRunning() {
+    return this.current !== null;
   }
 
   async run() {
     if (this.runButton.disabled) return;
-    const request = { fileName: this.fileName.textContent, source: this.editor.state.doc.toString() };
+    const request = { fileName: this.programName(), source: this.source() };
     this.current = request;
     this.setRunning(true);
-    this.report.textContent = "";
+    this.text.clear();
+    this.copy.clear();
     const answer = await this.ask({ ...request, stopped: false });
     // A stop took over: it shows the report itself.
     if (answer === stopped) return;
@@ -86,14 +59,30 @@ export class ProgramPanel {
 
   show(answer) {
     this.current = null;
-    this.report.textContent = "";
-    appendText(this.report, answer.text, "out");
-    this.setRunning(false);
+    this.text.clear();
+    this.copy.clear();
+    this.text.append(answer.text, "out");
+    this.copy.append(answer.text);
+    this.report.scrollTop = 0;
+    this.report.scrollLeft = 0;
+    this.showOverflow();
+    const focusWasLost = this.setRunning(false);
+    // The report's top in sight, when the page is too short for both panes.
+    const top = this.report.getBoundingClientRect().top;
+    if (top < 0 || top > window.innerHeight - 80) this.report.scrollIntoView({ block: "start" });
+    if (focusWasLost) this.runButton.focus({ preventScroll: true });
   }
 
+  // Returns whether the focus was on a button that the change disables or
+  // had disabled, so that the caller can give it back.
   setRunning(running) {
+    const focused = document.activeElement;
+    const lost = focused === document.body || focused === null ||
+      focused === this.runButton || focused === this.stopButton;
     this.runButton.disabled = running;
     this.stopButton.disabled = !running;
     this.report.classList.toggle("busy", running);
+    this.runningSign.classList.toggle("shown", running);
+    return lost;
   }
 }

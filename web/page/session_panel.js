@@ -1,16 +1,22 @@
 // The session as a terminal: the engine's output, the typed lines echoed
-// after their prompt, an input line with its history, Ctrl+C and a stop
-// button. A line that runs away is ended by killing the engine's worker; the
-// session is then rebuilt in a fresh one by replaying its earlier lines, and
-// the stopped line is run again with the stop requested from its first loop
-// turn, so the session keeps its variables and shows the console's
-// « exécution interrompue ».
+// after their prompt, an input line with its history, Ctrl+C at the prompt
+// and a stop button. A line that runs away is ended by killing the engine's
+// worker; the session is then rebuilt in a fresh one by replaying its
+// earlier lines, and the stopped line is run again with the stop requested
+// from its first loop turn, so the session keeps its variables and shows the
+// console's « exécution interrompue ».
 import { Engine, stopped } from "./engine.js";
-import { appendText } from "./terminal_text.js";
+import { AccessibleCopy } from "./accessible_text.js";
+import { watchSidewaysOverflow } from "./overflow_signs.js";
+import { ConsoleText } from "./terminal_text.js";
 
 export class SessionPanel {
-  constructor({ terminal, transcript, input, stopButton, restartButton, status }) {
-    Object.assign(this, { terminal, transcript, input, stopButton, restartButton, status });
+  constructor({ pane, terminal, transcript, transcriptCopy, input, stopButton, restartButton, status }) {
+    Object.assign(this, { pane, terminal, input, stopButton, restartButton, status });
+    this.runningSign = pane.querySelector(".running-sign");
+    this.text = new ConsoleText(transcript, input.parentElement);
+    this.copy = new AccessibleCopy(transcriptCopy);
+    this.showOverflow = watchSidewaysOverflow(terminal);
     this.engine = new Engine();
     this.history = [];
     this.historyAt = 0;
@@ -21,7 +27,6 @@ export class SessionPanel {
     this.restoring = false;
 
     input.addEventListener("keydown", (event) => this.onKey(event));
-    terminal.addEventListener("keydown", (event) => this.onInterruptKey(event));
     terminal.addEventListener("click", () => {
       if (!window.getSelection().toString()) input.focus();
     });
@@ -29,13 +34,20 @@ export class SessionPanel {
     restartButton.addEventListener("click", () => this.open());
   }
 
+  // Whether a typed line is under way (Échap and Ctrl+C stop it).
+  isRunning() {
+    return this.running !== null;
+  }
+
   async open() {
-    this.transcript.textContent = "";
+    this.text.clear();
+    this.copy.clear();
     this.restartButton.hidden = true;
     this.storeLines = [];
     this.setBusy(true);
     const answer = await this.engine.request("open");
     this.show(answer.text);
+    this.input.parentElement.classList.remove("waiting");
     this.setBusy(false);
   }
 
@@ -50,14 +62,12 @@ export class SessionPanel {
     }
   }
 
-  // Ctrl+C copies when there is a selection, in the page or in the input line.
-  onInterruptKey(event) {
-    if (!event.ctrlKey || event.altKey || event.metaKey || event.key.toLowerCase() !== "c") return;
-    const inputSelection = this.input.selectionStart !== this.input.selectionEnd;
-    if (window.getSelection().toString() || inputSelection) return;
+  // Ctrl+C with nothing selected and nothing running (page_keys.js): at the
+  // prompt, the typed text is dropped, as in the console.
+  interrupt(event) {
+    if (document.activeElement !== this.input || this.input.readOnly || this.input.hidden) return;
     event.preventDefault();
-    if (this.running !== null) this.stop();
-    else if (!this.input.readOnly && !this.input.hidden) this.interruptAtPrompt();
+    this.interruptAtPrompt();
   }
 
   recall(step) {
@@ -70,6 +80,8 @@ export class SessionPanel {
   }
 
   async submit(line) {
+    // The line now shows in the transcript; the input is ready for the next.
+    this.input.value = "";
     this.echo(line + "\n");
     if (line.trim() !== "" && this.history[this.history.length - 1] !== line) this.history.push(line);
     this.historyAt = this.history.length;
@@ -102,6 +114,7 @@ export class SessionPanel {
 
   async interruptAtPrompt() {
     this.echo(this.input.value);
+    this.input.value = "";
     this.setBusy(true);
     const answer = await this.ask(() => this.engine.request("interruptAtPrompt"));
     this.show(answer.text);
@@ -133,23 +146,30 @@ export class SessionPanel {
       await this.engine.request("replay", { lines: this.storeLines });
       console.warn(error);
       const notice = "\n⚠️ Le moteur s'est arrêté, sans doute faute de mémoire ; la session reprend avec ses variables.\n";
-      appendText(this.transcript, notice, "notice");
+      this.text.append(notice, "notice");
+      this.copy.append(notice);
       const prompt = await this.engine.request("prompt");
       return { text: prompt.text, lost: true };
     }
   }
 
   echo(text) {
-    appendText(this.transcript, text, "echo");
+    this.text.append(text, "echo");
+    this.copy.append(text);
   }
 
   show(text) {
-    appendText(this.transcript, text, "out");
+    this.text.append(text, "out");
+    this.copy.append(text);
+    // The newest lines, from their start.
     this.terminal.scrollTop = this.terminal.scrollHeight;
+    this.terminal.scrollLeft = 0;
+    this.showOverflow();
   }
 
   setBusy(busy, focus = true) {
     this.terminal.classList.toggle("busy", busy);
+    this.runningSign.classList.toggle("shown", busy && this.running !== null);
     this.input.readOnly = busy;
     this.input.hidden = !this.restartButton.hidden;
     this.stopButton.disabled = !busy || this.running === null;

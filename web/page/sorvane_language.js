@@ -1,5 +1,6 @@
 // Highlighting for the editor: the language's keywords, its word operators,
 // numbers and comments. Only colours depend on it; what runs is the engine's.
+// The colours are the page style's, one set for each theme.
 import { StreamLanguage, HighlightStyle, syntaxHighlighting } from "@codemirror/language";
 import { tags } from "@lezer/highlight";
 
@@ -26,11 +27,11 @@ const sorvane = StreamLanguage.define({
 });
 
 const colours = HighlightStyle.define([
-  { tag: tags.keyword, color: "#b4237a", fontWeight: "bold" },
-  { tag: tags.operatorKeyword, color: "#7a3fb4", fontWeight: "bold" },
-  { tag: tags.number, color: "#0b6e99" },
-  { tag: tags.comment, color: "#6a737d", fontStyle: "italic" },
-  { tag: tags.operator, color: "#5a5a5a" },
+  { tag: tags.keyword, color: "var(--code-keyword)", fontWeight: "bold" },
+  { tag: tags.operatorKeyword, color: "var(--code-word-operator)", fontWeight: "bold" },
+  { tag: tags.number, color: "var(--code-number)" },
+  { tag: tags.comment, color: "var(--code-comment)", fontStyle: "italic" },
+  { tag: tags.operator, color: "var(--code-operator)" },
 ]);
 
 export const sorvaneLanguage = [sorvane, syntaxHighlighting(colours)];

@@ -48,7 +48,7 @@ describe("session transcripts", () => {
         if (lines.at(-1) === "") lines.pop();
         for (const line of lines) {
           // After a quit the console reads no further.
-          if (!(await page.locator("#session-restart").isHidden())) break;
+          if (!(await page.$eval("#session-restart", (button) => button.hidden))) break;
           await typeLine(page, line);
         }
         assert.equal(await sessionOutput(page), expected);

@@ -5,14 +5,12 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
-import { mkdirSync } from "node:fs";
 import {
-  launchBrowser, masked, openPage, prompt, reportText, repository, runProgram, sessionOutput, typeLine,
+  answerDialog, editorText, isDisabled, launchBrowser, masked, openPage, pause, prompt, reportText, repository, runProgram,
+  screenshotPath, sessionOutput, setEditorText, textOf, typeLine, waitForRunEnd,
 } from "./support.mjs";
 
 const examples = join(repository, "examples");
-const editorText = (page) => page.evaluate(() =>
-  [...document.querySelectorAll("#editor .cm-line")].map((line) => line.textContent).join("\n"));
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -20,10 +18,11 @@ after(async () => { await browser?.close(); });
 
 test("opens on the sum example and runs it into its report", async () => {
   const { page, context, problems } = await openPage(browser);
-  assert.equal(await page.locator("#file-name").textContent(), "somme.sorvane");
+  assert.equal(await textOf(page, "#file-name"), "somme.sorvane");
   assert.equal(await editorText(page), readFileSync(join(examples, "somme.sorvane"), "utf8"));
-  assert.ok(await page.locator("#editor .cm-content span").filter({ hasText: /^BOUCLE$/ }).count() > 0,
-    "the keyword is highlighted");
+  assert.ok(await page.$$eval("#editor .cm-content span",
+    (spans) => spans.some((span) => span.textContent === "BOUCLE" && getComputedStyle(span).fontWeight >= 600)),
+  "the keyword is highlighted");
   const report = await runProgram(page);
   assert.match(report, /║  🚀 EXÉCUTION: somme\.sorvane +║\n/);
   assert.match(report, /✅ RÉSULTAT FINAL:\n {3}📊 5050\n/);
@@ -35,10 +34,10 @@ test("opens on the sum example and runs it into its report", async () => {
 
 test("the menu offers every example of the repository and loads the one chosen", async () => {
   const { page, context } = await openPage(browser);
-  const offered = await page.locator("#examples option:not([disabled])").allTextContents();
+  const offered = await page.$$eval("#examples option:not([disabled])", (options) => options.map((o) => o.textContent));
   assert.deepEqual(offered, readdirSync(examples).filter((name) => name.endsWith(".sorvane")).sort());
-  await page.locator("#examples").selectOption("factorielle.sorvane");
-  assert.equal(await page.locator("#file-name").textContent(), "factorielle.sorvane");
+  await page.select("#examples", "factorielle.sorvane");
+  assert.equal(await textOf(page, "#file-name"), "factorielle.sorvane");
   assert.equal(await editorText(page), readFileSync(join(examples, "factorielle.sorvane"), "utf8"));
   assert.equal(masked(await runProgram(page)),
     readFileSync(join(repository, "tests", "golden", "example_factorielle", "stdout"), "utf8"));
@@ -47,7 +46,7 @@ test("the menu offers every example of the repository and loads the one chosen",
 
 test("the report's header shows the browser's local date and time", async () => {
   // Far from any time zone this machine may be set to.
-  const { page, context } = await openPage(browser, { contextOptions: { timezoneId: "Pacific/Kiritimati" } });
+  const { page, context } = await openPage(browser, { timezone: "Pacific/Kiritimati" });
   const report = await runProgram(page);
   const shown = report.match(/📅 (\d\d):(\d\d):(\d\d) - (\d\d)\/(\d\d)\/(\d{4}) /);
   assert.ok(shown, report);
@@ -61,24 +60,23 @@ test("the report's header shows the browser's local date and time", async () => 
 
 test("Arrêter stops a program that does not end, with the report of a stopped run", async () => {
   const { page, context, problems } = await openPage(browser);
-  await page.locator("#editor .cm-content").click();
-  await page.keyboard.press("Control+a");
-  await page.keyboard.insertText("depart = 7\nBOUCLE i DE 1 A 1000000000000\nx = i\nFIN\n");
-  await page.locator("#run").click();
+  await setEditorText(page, "depart = 7\nBOUCLE i DE 1 A 1000000000000\nx = i\nFIN\n");
+  await page.click("#run");
   await page.waitForFunction(() => !document.getElementById("program-stop").disabled);
-  await page.waitForTimeout(300);
+  await pause(300);
   // The session answers while the program runs.
   await typeLine(page, "6 * 7");
   assert.ok((await sessionOutput(page)).endsWith(`📊 (6 * 7) = 42\n\n${prompt}`));
-  assert.equal(await page.locator("#run").isDisabled(), true);
-  await page.locator("#program-stop").click();
-  await page.waitForFunction(() => !document.getElementById("run").disabled);
+  assert.equal(await isDisabled(page, "#run"), true);
+  await page.click("#program-stop");
+  await waitForRunEnd(page);
   const report = await reportText(page);
   assert.match(report, /❌ ERREUR D'EXÉCUTION:\n {3}exécution interrompue\n/);
   assert.match(report, /│ depart +│ 7 +│ Entier/);
   assert.match(report, / {3}❌ Statut: ERREUR\n/);
   // A next run goes to its end.
-  await page.locator("#examples").selectOption("somme.sorvane");
+  await page.select("#examples", "somme.sorvane");
+  await answerDialog(page, "Remplacer");
   assert.match(await runProgram(page), /📊 5050\n/);
   assert.deepEqual(problems, []);
   await context.close();
@@ -120,8 +118,6 @@ test("tables line up in both panes (screenshot kept for the README)", async () =
     assert.ok(edges.length >= 5, `${selector} holds a table`);
     assert.equal(new Set(edges.map(({ right }) => right)).size, 1, `${selector}: ${JSON.stringify(edges, null, 1)}`);
   }
-  const folder = join(repository, "build-web");
-  mkdirSync(folder, { recursive: true });
-  await page.screenshot({ path: join(folder, "page.png") });
+  await page.screenshot({ path: screenshotPath("page") });
   await context.close();
 });

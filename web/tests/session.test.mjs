@@ -6,8 +6,8 @@ import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { readFileSync } from "node:fs";
 import {
-  answerTo, launchBrowser, openPage, pageFile, prompt, sessionOutput, sessionTranscript, startRunaway, typeLine,
-  waitForPrompt,
+  answerTo, fill, focusedId, isVisible, launchBrowser, openPage, pageFile, pause, press, prompt, sessionOutput,
+  sessionTranscript, startRunaway, typeLine, waitForPrompt,
 } from "./support.mjs";
 
 const runaway = "BOUCLE i DE 1 A 1000000000000 x = x + i FIN";
@@ -27,7 +27,7 @@ describe("opening", () => {
     const output = await sessionOutput(page);
     assert.match(output, /^\n╔═{62}╗\n║ +🇫🇷 LANGAGE DE PROGRAMMATION FRANÇAIS 🇫🇷 +║\n/);
     assert.ok(output.endsWith(`📁 Utilisez 'sorvane.exe fichier.sorvane' pour exécuter un fichier\n\n${prompt}`), output);
-    assert.equal(await page.evaluate(() => document.activeElement.id), "line");
+    assert.equal(await focusedId(page), "line");
     assert.deepEqual(problems, []);
     await context.close();
   });
@@ -78,20 +78,20 @@ describe("typed lines", () => {
     const { page, context } = await freshPage();
     await typeLine(page, "a = 1");
     await typeLine(page, "b = 2");
-    const input = page.locator("#line");
-    await input.fill("c =");
-    await input.press("ArrowUp");
-    assert.equal(await input.inputValue(), "b = 2");
-    await input.press("ArrowUp");
-    assert.equal(await input.inputValue(), "a = 1");
-    await input.press("ArrowUp");
-    assert.equal(await input.inputValue(), "a = 1");
-    await input.press("ArrowDown");
-    assert.equal(await input.inputValue(), "b = 2");
-    await input.press("ArrowDown");
-    assert.equal(await input.inputValue(), "c =");
-    await input.press("ArrowUp");
-    await input.press("Enter");
+    const inputValue = () => page.$eval("#line", (input) => input.value);
+    await fill(page, "#line", "c =");
+    await page.keyboard.press("ArrowUp");
+    assert.equal(await inputValue(), "b = 2");
+    await page.keyboard.press("ArrowUp");
+    assert.equal(await inputValue(), "a = 1");
+    await page.keyboard.press("ArrowUp");
+    assert.equal(await inputValue(), "a = 1");
+    await page.keyboard.press("ArrowDown");
+    assert.equal(await inputValue(), "b = 2");
+    await page.keyboard.press("ArrowDown");
+    assert.equal(await inputValue(), "c =");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("Enter");
     await waitForPrompt(page);
     assert.ok((await sessionOutput(page)).endsWith(`📊 b = 2 = 2\n💾 Variables: a=1, b=2\n${prompt}`));
     await context.close();
@@ -103,11 +103,11 @@ describe("typed lines", () => {
     const goodbye = await answerTo(page, "SORTIR");
     assert.match(goodbye, /👋 AU REVOIR ET MERCI !/);
     assert.ok(goodbye.endsWith("╚" + "═".repeat(62) + "╝\n\n"), "no prompt after the goodbye");
-    assert.equal(await page.locator("#line").isVisible(), false);
-    await page.locator("#session-restart").click();
+    assert.equal(await isVisible(page, "#line"), false);
+    await page.click("#session-restart");
     await waitForPrompt(page);
     assert.ok((await sessionOutput(page)).startsWith("\n╔"), "the new session opens with the banner");
-    assert.equal(await page.evaluate(() => document.activeElement.id), "line");
+    assert.equal(await focusedId(page), "line");
     assert.equal(await answerTo(page, "x"), `❌ Erreur: identifier not found: x\n\n${prompt}`);
     await context.close();
   });
@@ -117,8 +117,8 @@ describe("stopping a line that does not end", () => {
   const interrupted = "❌ Erreur: exécution interrompue\n";
 
   for (const [how, stop] of [
-    ["Ctrl+C", (page) => page.locator("#line").press("Control+c")],
-    ["the button", (page) => page.locator("#session-stop").click()],
+    ["Ctrl+C", (page) => press(page, "Control+c")],
+    ["the button", (page) => page.click("#session-stop")],
   ]) {
     test(`by ${how}: the console's message, and the variables are kept`, async () => {
       const { page, problems, context } = await freshPage();
@@ -126,9 +126,9 @@ describe("stopping a line that does not end", () => {
       await typeLine(page, "y = 2");
       await startRunaway(page, runaway);
       // The page answers while the loop runs.
-      await page.waitForTimeout(300);
+      await pause(300);
       assert.equal(await page.evaluate(() => 6 * 7), 42);
-      assert.equal(await page.locator("#terminal").getAttribute("class"), "terminal busy");
+      assert.equal(await page.$eval("#terminal", (terminal) => terminal.className), "terminal busy");
       const before = (await sessionOutput(page)).length;
       await stop(page);
       await waitForPrompt(page);
@@ -146,10 +146,10 @@ describe("stopping a line that does not end", () => {
     await typeLine(page, "EFFACER");
     await typeLine(page, "x = 10");
     await startRunaway(page, `w = 3; ${runaway}`);
-    await page.locator("#session-stop").click();
+    await page.click("#session-stop");
     await waitForPrompt(page);
     await startRunaway(page, runaway);
-    await page.locator("#line").press("Control+c");
+    await press(page, "Control+c");
     await waitForPrompt(page);
     const table = await answerTo(page, "VARIABLES");
     assert.match(table, /│ x +│ 10 +│ Entier/);
@@ -167,11 +167,11 @@ describe("stopping a line that does not end", () => {
       window.getSelection().removeAllRanges();
       window.getSelection().addRange(range);
     });
-    await page.locator("#line").press("Control+c");
-    await page.waitForTimeout(300);
-    assert.equal(await page.locator("#session-stop").isEnabled(), true, "the line still runs");
+    await press(page, "Control+c");
+    await pause(300);
+    assert.equal(await page.$eval("#session-stop", (button) => button.disabled), false, "the line still runs");
     await page.evaluate(() => window.getSelection().removeAllRanges());
-    await page.locator("#line").press("Control+c");
+    await press(page, "Control+c");
     await waitForPrompt(page);
     assert.match(await sessionOutput(page), new RegExp(`${interrupted}💾 Variables: x=0`));
     await context.close();
@@ -179,13 +179,12 @@ describe("stopping a line that does not end", () => {
 
   test("Ctrl+C at the prompt drops the typed text and says how to quit", async () => {
     const { page, context } = await freshPage();
-    const input = page.locator("#line");
-    await input.fill("x = 1 +");
+    await fill(page, "#line", "x = 1 +");
     const before = (await sessionOutput(page)).length;
-    await input.press("Control+c");
+    await press(page, "Control+c");
     await waitForPrompt(page);
     assert.equal((await sessionOutput(page)).slice(before), `\n🚪 Tapez 'SORTIR' pour quitter\n${prompt}`);
-    assert.equal(await input.inputValue(), "");
+    assert.equal(await page.$eval("#line", (input) => input.value), "");
     assert.equal(await answerTo(page, "x"), `❌ Erreur: identifier not found: x\n\n${prompt}`);
     await context.close();
   });
