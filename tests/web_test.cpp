@@ -237,3 +237,27 @@ TEST(DiagnosticsJson, EscapesWhatJsonMust) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failed program run: the report as the console prints it, and beside it
+// the line of the error and what it means.
+TEST(ProgramRunExplanation, NamesTheLineAndExplainsTheError) {
+  const web::RunOutcome failed = web::RunProgram("p.sorvane", "x = 4\ny = 0\nz = x / y\n", false);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.report.find("division by zero"), std::string::npos);
+  EXPECT_EQ(failed.report.find("division par zéro"), std::string::npos);
+  EXPECT_EQ(failed.errorLine, 3u);
+  EXPECT_EQ(failed.errorColumn, 7u);
+  EXPECT_EQ(failed.explanation.rfind("Ligne 3 : division par zéro", 0), 0u) << failed.explanation;
+
+  const web::RunOutcome fine = web::RunProgram("p.sorvane", "x = 4\n", false);
+  EXPECT_EQ(fine.errorLine, 0u);
+  EXPECT_EQ(fine.explanation, "");
+
+  const web::RunOutcome stopped = web::RunProgram("p.sorvane", kRunaway, true);
+  EXPECT_EQ(stopped.status, 130);
+  EXPECT_EQ(stopped.explanation, "");
+}
+
+}  // namespace

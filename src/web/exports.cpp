@@ -18,7 +18,9 @@ namespace {
 
 std::string input;
 std::string output;
-std::string hint;  // the last session line's, apart from its output
+std::string hint;  // the last session line's, or the last failed run's explanation
+std::size_t errorLine = 0;
+std::size_t errorColumn = 0;
 std::unique_ptr<web::PageSession> session;
 
 constexpr int kEnded = 1;
@@ -44,7 +46,13 @@ EMSCRIPTEN_KEEPALIVE char* sorvane_input(std::size_t size) {
 EMSCRIPTEN_KEEPALIVE const char* sorvane_output_data() { return output.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t sorvane_output_size() { return output.size(); }
 
-// The hint of the last session line: what the page shows under it.
+// Where the last program run's error arose: line and column, 0 when it did
+// not fail or did not say.
+EMSCRIPTEN_KEEPALIVE std::size_t sorvane_error_line() { return errorLine; }
+EMSCRIPTEN_KEEPALIVE std::size_t sorvane_error_column() { return errorColumn; }
+
+// The hint of the last session line, or the explanation of the last failed
+// program run: what the page shows under it.
 EMSCRIPTEN_KEEPALIVE const char* sorvane_hint_data() { return hint.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t sorvane_hint_size() { return hint.size(); }
 
@@ -81,6 +89,9 @@ EMSCRIPTEN_KEEPALIVE int sorvane_run_program(std::size_t nameSize, int stopped) 
   web::RunOutcome outcome =
       web::RunProgram(all.substr(0, nameSize), std::string(all.substr(nameSize)), stopped != 0);
   output = std::move(outcome.report);
+  hint = std::move(outcome.explanation);
+  errorLine = outcome.errorLine;
+  errorColumn = outcome.errorColumn;
   return outcome.status;
 }
 
