@@ -1,6 +1,7 @@
 #include "checker/checker.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -104,12 +105,25 @@ std::vector<Diagnostic> check(std::string_view source, const Options& options) {
     const auto [slot, fresh] = firstTextError.emplace(line, f.offset);
     if (!fresh) slot->second = std::min(slot->second, f.offset);
   }
+  // The broken stretches merged into disjoint ones, in order, so that each
+  // question is one search.
+  std::vector<std::pair<std::size_t, std::size_t>> broken = std::move(parsed.brokenConstructs);
+  std::sort(broken.begin(), broken.end());
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
+  for (const auto& stretch : broken) {
+    if (!stretches.empty() && stretch.first <= stretches.back().second) {
+      stretches.back().second = std::max(stretches.back().second, stretch.second);
+    } else {
+      stretches.push_back(stretch);
+    }
+  }
   const auto explained = [&](const Finding& f, bool fromTree) {
     const auto error = firstTextError.find(map.lineOf(f.offset));
     if (error != firstTextError.end() && error->second <= f.offset) return true;
     if (!fromTree) return false;
-    return std::any_of(parsed.brokenConstructs.begin(), parsed.brokenConstructs.end(),
-                       [&](const auto& stretch) { return f.offset >= stretch.first && f.offset < stretch.second; });
+    const auto after = std::upper_bound(stretches.begin(), stretches.end(), f.offset,
+                                        [](std::size_t offset, const auto& stretch) { return offset < stretch.first; });
+    return after != stretches.begin() && f.offset < std::prev(after)->second;
   };
 
   std::vector<Finding> kept = std::move(onItsOwn);
