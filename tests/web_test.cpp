@@ -182,7 +182,7 @@ TEST(PageSessionHints, ExplainTheLinesThatHadAProblem) {
       {"x = -5", {"💡 colonne 5 : pas de signe moins", "Suggestion : écrivez 0 - 5."}},
       {"x = 1", {}},
       {"AIDE", {}},
-      {"BOUCLE i DE 1 A 10", {"en session, chaque ligne est un programme à elle seule : ce BOUCLE"}},
+      {"BOUCLE i DE 1 A 10", {"en session, chaque ligne est un programme à elle seule : cette BOUCLE doit se fermer"}},
       {"# un commentaire", {"cette ligne n'est qu'un commentaire"}},
       {"y = minimum + 1", {"« minimum » n'a pas encore de valeur"}},
       {"a = 1 / 0", {"division par zéro"}},

@@ -144,7 +144,7 @@ const std::vector<CatalogueRow> kCatalogue = {
      "donnez-lui d'abord une valeur, par exemple {1} = 0", ""},
 
     {Code::SessionLineOpen, "ligne-incomplete", E,
-     "en session, chaque ligne est un programme à elle seule : ce {1} doit se fermer sur la même ligne",
+     "en session, chaque ligne est un programme à elle seule : {1} doit se fermer sur la même ligne",
      "écrivez-le en entier sur une ligne, par exemple {2}", ""},
     {Code::CommentOnly, "commentaire-seul", W,
      "cette ligne n'est qu'un commentaire : il n'y a rien à exécuter (d'où « Expression invalide »)", "", ""},

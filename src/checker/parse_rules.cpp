@@ -331,7 +331,7 @@ class ParseRules {
       return;
     }
     if (session() && t[at].type == TokenType::Eof) {
-      add(Code::SessionLineOpen, si, {"SI", "y = SI x > 5 ALORS 1 SINON 0 FIN"});
+      add(Code::SessionLineOpen, si, {"ce SI", "y = SI x > 5 ALORS 1 SINON 0 FIN"});
       return;
     }
     std::string fix;
@@ -354,7 +354,7 @@ class ParseRules {
 
   void loopUnclosed(std::size_t loop) {
     if (session()) {
-      add(Code::SessionLineOpen, loop, {"BOUCLE", "BOUCLE i DE 1 A 10 total = total + i FIN"});
+      add(Code::SessionLineOpen, loop, {"cette BOUCLE", "BOUCLE i DE 1 A 10 total = total + i FIN"});
     } else {
       add(Code::LoopWithoutFin, loop, {});
     }

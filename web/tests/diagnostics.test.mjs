@@ -106,7 +106,7 @@ test("the session shows a hint under a line that had a problem, outside the cons
   assert.match(hints[0], /^💡 colonne 5 : pas de signe moins .*Suggestion : écrivez 0 - 5\.$/);
   assert.match(hints[1], /^💡 division par zéro/);
   assert.match(hints[2], /Cette erreur vient d'une ligne précédente, « a = 1 \/ 0 »/);
-  assert.match(hints[3], /en session, chaque ligne est un programme à elle seule : ce BOUCLE doit se fermer/);
+  assert.match(hints[3], /en session, chaque ligne est un programme à elle seule : cette BOUCLE doit se fermer/);
   // Each under its line: after that line's answer, before the next prompt.
   const after = await page.$$eval("#transcript .line-hint", (notes) =>
     notes.map((note) => note.previousElementSibling?.textContent ?? ""));
