@@ -3,14 +3,14 @@
 # UndefinedBehaviorSanitizer on) and runs each one for a while, starting from
 # the checked-in corpus. A crash, a leak or a hang fails the run and leaves
 # its input under fuzz/out/<target>/.
-#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     targets: parse evaluate session differential
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     targets: parse evaluate session differential check
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(parse evaluate session differential)
+[ ${#targets[@]} -gt 0 ] || targets=(parse evaluate session differential check)
 
 missing=()
 command -v clang++ >/dev/null || missing+=(clang)

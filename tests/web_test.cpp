@@ -11,6 +11,7 @@
 #include "runtime/interruption.h"
 #include "repl/line_reader.h"
 #include "repl/session.h"
+#include "web/diagnostics_json.h"
 #include "web/page_session.h"
 #include "web/program_run.h"
 
@@ -164,6 +165,99 @@ TEST(ProgramRun, AStoppedRunReportsTheInterruptionAndTheVariablesSoFar) {
   EXPECT_FALSE(runtime::InterruptionRequested());
   EXPECT_EQ(web::RunProgram("encore.sorvane", "x = 0\n" + std::string("BOUCLE i DE 1 A 3 x = x + i FIN\nx\n"), false).status,
             0);
+}
+
+}  // namespace
+
+namespace {
+
+// The hint under a session line: the checker's diagnostics, the error's
+// explanation and the earlier line it came from, never in the transcript.
+TEST(PageSessionHints, ExplainTheLinesThatHadAProblem) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> hintHas;  // empty: no hint at all
+  };
+  const std::vector<Case> cases = {
+      {"x = -5", {"💡 colonne 5 : pas de signe moins", "Suggestion : écrivez 0 - 5."}},
+      {"x = 1", {}},
+      {"AIDE", {}},
+      {"BOUCLE i DE 1 A 10", {"en session, chaque ligne est un programme à elle seule : cette BOUCLE doit se fermer"}},
+      {"# un commentaire", {"cette ligne n'est qu'un commentaire"}},
+      {"y = minimum + 1", {"« minimum » n'a pas encore de valeur"}},
+      {"a = 1 / 0", {"division par zéro"}},
+      {"c = 2", {}},
+      {"b = a + 1", {"division par zéro", "Cette erreur vient d'une ligne précédente, « a = 1 / 0 »"}},
+      {"x + 1", {}},
+      {"EFFACER", {}},
+      {"x + 1", {"« x » n'a pas encore de valeur"}},
+  };
+  web::PageSession session;
+  session.Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const web::LineOutcome outcome = session.Line(c.line);
+    if (c.hintHas.empty()) {
+      EXPECT_EQ(outcome.hint, "");
+    }
+    for (const std::string& part : c.hintHas) EXPECT_NE(outcome.hint.find(part), std::string::npos) << outcome.hint;
+    EXPECT_EQ(outcome.output.find("💡"), std::string::npos) << outcome.output;
+  }
+}
+
+// The transcript is the console's, byte for byte, hints or not.
+TEST(PageSessionHints, LeaveTheTranscriptAsTheConsoleWritesIt) {
+  const std::vector<std::string> lines = {"x = -5", "x >= 3", "si x > 3 alors 1 fin", "a = 1 / 0", "b = a + 1"};
+  std::ostringstream console;
+  repl::Session reference(console);
+  web::PageSession session;
+  session.Open();
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    console.str({});
+    reference.HandleLine(line);
+    reference.Prompt();
+    const web::LineOutcome outcome = session.Line(line);
+    EXPECT_FALSE(outcome.hint.empty());
+    EXPECT_EQ(outcome.output, console.str());
+  }
+}
+
+TEST(DiagnosticsJson, EscapesWhatJsonMust) {
+  checker::Diagnostic d;
+  d.line = 2;
+  d.column = 3;
+  d.length = 1;
+  d.code = "code";
+  d.message = "« \"x\" » \\ \n";
+  EXPECT_EQ(web::diagnosticsJson({d}),
+            "[{\"line\":2,\"column\":3,\"length\":1,\"severity\":\"erreur\",\"code\":\"code\",\"message\":\"« "
+            "\\\"x\\\" » \\\\ \\u000a\",\"suggestion\":\"\"}]");
+  EXPECT_EQ(web::diagnosticsJson({}), "[]");
+}
+
+}  // namespace
+
+namespace {
+
+// A failed program run: the report as the console prints it, and beside it
+// the line of the error and what it means.
+TEST(ProgramRunExplanation, NamesTheLineAndExplainsTheError) {
+  const web::RunOutcome failed = web::RunProgram("p.sorvane", "x = 4\ny = 0\nz = x / y\n", false);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.report.find("division by zero"), std::string::npos);
+  EXPECT_EQ(failed.report.find("division par zéro"), std::string::npos);
+  EXPECT_EQ(failed.errorLine, 3u);
+  EXPECT_EQ(failed.errorColumn, 7u);
+  EXPECT_EQ(failed.explanation.rfind("Ligne 3 : division par zéro", 0), 0u) << failed.explanation;
+
+  const web::RunOutcome fine = web::RunProgram("p.sorvane", "x = 4\n", false);
+  EXPECT_EQ(fine.errorLine, 0u);
+  EXPECT_EQ(fine.explanation, "");
+
+  const web::RunOutcome stopped = web::RunProgram("p.sorvane", kRunaway, true);
+  EXPECT_EQ(stopped.status, 130);
+  EXPECT_EQ(stopped.explanation, "");
 }
 
 }  // namespace

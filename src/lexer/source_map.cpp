@@ -19,10 +19,14 @@ SourceMap::SourceMap(std::string_view source) : text(source) {
   }
 }
 
+std::size_t SourceMap::lineOf(std::size_t offset) const {
+  offset = std::min(offset, text.size());
+  return static_cast<std::size_t>(std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) - lineStarts.begin());
+}
+
 Position SourceMap::positionOf(std::size_t offset) const {
   offset = std::min(offset, text.size());
-  const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
-  const std::size_t line = static_cast<std::size_t>(after - lineStarts.begin());
+  const std::size_t line = lineOf(offset);
   const std::size_t start = lineStarts[line - 1];
   const std::size_t before = characterCount(text.substr(start, offset - start));
   // A byte inside a character points at that character.

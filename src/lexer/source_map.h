@@ -20,6 +20,9 @@ class SourceMap {
   explicit SourceMap(std::string_view text);
 
   Position positionOf(std::size_t offset) const;
+  // The line alone, without counting the characters before the offset: the
+  // cheap question when many places on one long line are asked about.
+  std::size_t lineOf(std::size_t offset) const;
   // The text of a line (from 1), without its line feed or the carriage
   // return before it; empty past the last line.
   std::string_view lineText(std::size_t line) const;

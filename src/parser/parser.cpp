@@ -81,10 +81,18 @@ class NestingGuard {
 };
 
 bool Parser::enterNested() {
-  if (depth >= kMaxNestingDepth) return false;
+  if (depth >= kMaxNestingDepth) {
+    if (watcher != nullptr) report(Failure::TooDeep, curToken);
+    return false;
+  }
   ++depth;
   return true;
 }
+
+void Parser::report(Failure failure, const Token& at, std::size_t openedAt) const {
+  watcher->ruleFailed(ParseFailure{failure, at, openedAt});
+}
+
 
 Parser::Parser(lexer::Lexer& lexer) : l(lexer) {
   struct PrefixRow {
@@ -188,7 +196,10 @@ ast::Statement* Parser::parseExpressionStatement() {
 // expression -> prefix { infixOperator expression }, binding by precedence
 ast::Expression* Parser::parseExpression(int precedence) {
   const prefixParseFn prefix = prefixParseFns[index(curToken.Type)];
-  if (prefix == nullptr) return nullptr;
+  if (prefix == nullptr) {
+    if (watcher != nullptr) report(Failure::NoExpression, curToken);
+    return nullptr;
+  }
   ast::Expression* left = (this->*prefix)();
   while (!peekTokenIs(TokenType::Semicolon) && precedence < peekPrecedence()) {
     const infixParseFn infix = infixParseFns[index(peekToken.Type)];
@@ -203,7 +214,10 @@ ast::Expression* Parser::parseIdentifier() { return make<ast::Identifier>(curTok
 
 ast::Expression* Parser::parseIntegerLiteral() {
   const auto value = integerFromDigits(curToken.Literal);
-  if (!value) return nullptr;
+  if (!value) {
+    if (watcher != nullptr) report(Failure::IntegerRejected, curToken);
+    return nullptr;
+  }
   return make<ast::IntegerLiteral>(curToken, *value);
 }
 
@@ -211,9 +225,13 @@ ast::Expression* Parser::parseIntegerLiteral() {
 ast::Expression* Parser::parseGroupedExpression() {
   NestingGuard guard(*this);
   if (guard.tooDeep()) return nullptr;
+  const std::size_t openedAt = curToken.Offset;
   nextToken();
   ast::Expression* inner = parseExpression(precLowest);
-  if (!expectPeek(TokenType::RParen)) return nullptr;
+  if (!expectPeek(TokenType::RParen)) {
+    if (watcher != nullptr) report(Failure::NoClosingParen, peekToken, openedAt);
+    return nullptr;
+  }
   return inner;
 }
 
@@ -233,16 +251,23 @@ ast::Expression* Parser::parseIfExpression() {
   const Token siToken = curToken;
   nextToken();
   ast::Expression* condition = parseExpression(precLowest);
-  if (!expectPeek(TokenType::Alors)) return nullptr;
+  if (!expectPeek(TokenType::Alors)) {
+    if (watcher != nullptr) report(Failure::NoAlors, peekToken, siToken.Offset);
+    return nullptr;
+  }
   nextToken();
   ast::Expression* consequence = parseExpression(precLowest);
   ast::Expression* alternative = nullptr;
-  if (peekTokenIs(TokenType::Sinon)) {
+  const bool hasSinon = peekTokenIs(TokenType::Sinon);
+  if (hasSinon) {
     nextToken();
     nextToken();
     alternative = parseExpression(precLowest);
   }
-  if (!expectPeek(TokenType::Fin)) return nullptr;
+  if (!expectPeek(TokenType::Fin)) {
+    if (watcher != nullptr) report(hasSinon ? Failure::NoFinAfterSinon : Failure::NoFin, peekToken, siToken.Offset);
+    return nullptr;
+  }
   return make<ast::IfExpression>(siToken, condition, consequence, alternative);
 }
 
@@ -251,12 +276,21 @@ ast::Expression* Parser::parseSimpleLoop() {
   NestingGuard guard(*this);
   if (guard.tooDeep()) return nullptr;
   const Token loopToken = curToken;
-  if (!expectPeek(TokenType::Ident)) return nullptr;
+  if (!expectPeek(TokenType::Ident)) {
+    if (watcher != nullptr) report(Failure::NoCounter, peekToken, loopToken.Offset);
+    return nullptr;
+  }
   ast::Identifier* counter = make<ast::Identifier>(curToken);
-  if (!expectPeek(TokenType::De)) return nullptr;
+  if (!expectPeek(TokenType::De)) {
+    if (watcher != nullptr) report(Failure::NoDe, peekToken, loopToken.Offset);
+    return nullptr;
+  }
   nextToken();
   ast::Expression* start = parseExpression(precLowest);
-  if (!expectPeek(TokenType::A)) return nullptr;
+  if (!expectPeek(TokenType::A)) {
+    if (watcher != nullptr) report(Failure::NoA, peekToken, loopToken.Offset);
+    return nullptr;
+  }
   nextToken();
   ast::Expression* end = parseExpression(precLowest);
 
@@ -267,6 +301,7 @@ ast::Expression* Parser::parseSimpleLoop() {
     body->Statements.append(*arena, parseStatement());
     nextToken();
   }
+  if (watcher != nullptr && curTokenIs(TokenType::Eof)) report(Failure::LoopUnclosed, curToken, loopToken.Offset);
   ++loopsBuilt;
   return make<ast::SimpleLoop>(loopToken, counter, start, end, body);
 }

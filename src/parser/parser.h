@@ -9,6 +9,7 @@
 
 #include "ast/ast.h"
 #include "lexer/lexer.h"
+#include "parser/observer.h"
 #include "token/token.h"
 
 namespace parser {
@@ -46,6 +47,10 @@ class Parser {
   // none, which spares its compilation a search.
   std::size_t LoopsBuilt() const { return loopsBuilt; }
 
+  // From here on every failed rule is told to observer (null: to nobody).
+  // Watching changes nothing of the parse.
+  void observe(Observer* observer) { watcher = observer; }
+
  private:
   using prefixParseFn = ast::Expression* (Parser::*)();
   using infixParseFn = ast::Expression* (Parser::*)(ast::Expression*);
@@ -71,6 +76,10 @@ class Parser {
   ast::Expression* parseSimpleLoop();
 
   bool enterNested();
+  // Tells the watcher where a rule failed. Called only there, and only when
+  // watched: kept out of line, off the paths a sound program takes.
+  [[gnu::cold, gnu::noinline]] void report(Failure failure, const token::Token& at,
+                                           std::size_t openedAt = kNoOpener) const;
   // A new node in the tree being built.
   template <class T, class... Args>
   T* make(Args&&... args) {
@@ -85,6 +94,7 @@ class Parser {
   int depth = 0;
   std::size_t loopsBuilt = 0;
   ast::Arena* arena = nullptr;  // the arena of the Program being parsed
+  Observer* watcher = nullptr;
 
   friend class NestingGuard;
 };

@@ -91,6 +91,8 @@ void printWelcomeBanner(std::ostream& out) { write(out, kWelcomeBanner); }
 void printHelp(std::ostream& out) { write(out, kHelp); }
 void printGoodbye(std::ostream& out) { write(out, kGoodbye); }
 
+bool isCommand(std::string_view trimmed) { return commandOf(trimmed) != Command::None; }
+
 Session::Session(std::ostream& out)
     : out(out), env(runtime::NewEnvironment()), machine(std::make_unique<machine::Machine>(*env)) {}
 
@@ -116,6 +118,7 @@ bool Session::HandleLine(std::string_view line) {
 }
 
 Session::LineState Session::StartLine(std::string_view line, const machine::RunOptions& options) {
+  last = runtime::ObjectRef();
   const std::string_view trimmed = trimSpace(line);
   switch (commandOf(trimmed)) {
     case Command::Help:
@@ -169,6 +172,7 @@ Session::LineState Session::settle(const machine::Outcome& outcome) {
 }
 
 void Session::showOutcome(const ast::Program& program, const runtime::ObjectRef& result) {
+  last = result;
   // The stop has been honoured; the next line runs in full.
   if (runtime::isInterruption(*result)) runtime::ClearInterruption();
   const std::string_view type = result->Type();

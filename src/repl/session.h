@@ -23,6 +23,10 @@ void printWelcomeBanner(std::ostream& out);
 void printHelp(std::ostream& out);
 void printGoodbye(std::ostream& out);
 
+// Whether a line, trimmed, is one of the session's commands rather than
+// source text to evaluate.
+bool isCommand(std::string_view trimmed);
+
 class Session {
  public:
   explicit Session(std::ostream& out);
@@ -49,6 +53,9 @@ class Session {
   void InterruptAtPrompt();
 
   const runtime::Environment& environment() const { return *env; }
+  // What the last line evaluated gave; empty after a command, an empty line
+  // or a line with no statement.
+  const runtime::ObjectRef& lastResult() const { return last; }
   // How many times the clear command replaced the store.
   std::size_t clearCount() const { return clears; }
 
@@ -68,6 +75,7 @@ class Session {
   std::unique_ptr<machine::Machine> machine;  // runs on env
   std::unique_ptr<Evaluation> evaluation;
   std::size_t clears = 0;
+  runtime::ObjectRef last;
 };
 
 }  // namespace repl

@@ -12,7 +12,8 @@
 namespace sorvane {
 
 // Only the running of the code is timed.
-int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now) {
+int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
+                  checker::RuntimeErrorNote* failure) {
   const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
   evaluator::ProgramRun run(std::move(source), *env);
 
@@ -24,6 +25,10 @@ int executeSource(std::ostream& out, std::string_view path, std::string source, 
   printResults(out, *result, *env, run.elapsed());
   printExecutionFooter(out);
   if (runtime::isInterruption(*result)) return kRunInterrupted;
+  if (failure != nullptr && result->Type() == "ERROR") {
+    const auto& error = static_cast<const runtime::Error&>(*result);
+    *failure = checker::explainFailedRun(run.source(), error.Message, error.Origin, run.failurePosition());
+  }
   // Scripts and graders must see a failed program as a failure.
   return result->Type() == "ERROR" ? kRunFailed : kRunSucceeded;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "checker/runtime_errors.h"
+
 namespace sorvane {
 
 // The exit status of a run.
@@ -20,7 +22,10 @@ inline constexpr int kRunInterrupted = 130;
 using DateTimeSource = std::function<std::string()>;
 
 // Parses and evaluates source in a fresh store and writes the report, its
-// header naming path. Only the evaluation is timed.
-int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now);
+// header naming path. Only the evaluation is timed. failure, when given,
+// receives the French explanation of the error a failed run ended with, on
+// its line (nothing for a run that succeeded or was stopped).
+int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
+                  checker::RuntimeErrorNote* failure = nullptr);
 
 }  // namespace sorvane

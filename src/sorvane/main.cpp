@@ -1,7 +1,8 @@
 // The program entry: no argument opens the interactive session, a path runs
-// that source file once and prints its report. A run whose evaluation failed
-// and the three start-up failures end with status 1, a run stopped by Ctrl+C
-// with 130.
+// that source file once and prints its report, --verifier checks a file
+// without running it. A run whose evaluation failed, a check that found an
+// error and the three start-up failures end with status 1, a run stopped by
+// Ctrl+C with 130.
 #include <iostream>
 #include <memory>
 #include <new>
@@ -12,6 +13,8 @@
 
 #include "repl/repl.h"
 #include "repl/session.h"
+#include "sorvane/check_report.h"
+#include "sorvane/command_line.h"
 #include "sorvane/console.h"
 #include "sorvane/file_run.h"
 #include "sorvane/platform.h"
@@ -33,37 +36,60 @@ void startREPL() {
   repl::Run(reader, std::cout);
 }
 
-// Runs one source file; returns the exit status.
-int executeFile(const std::string& path) {
-  std::string source;
+// The file's text, or the message of the read that failed.
+bool readSource(const std::string& path, std::string& source) {
   std::string failure;
-  if (!platform::readFile(path, source, failure)) {
-    printError("Erreur lors de la lecture du fichier: " + failure);
-    return kRunFailed;
-  }
-  return executeSource(std::cout, path, std::move(source), currentDateTime);
+  if (platform::readFile(path, source, failure)) return true;
+  printError("Erreur lors de la lecture du fichier: " + failure);
+  return false;
 }
 
-int run(const std::vector<std::string>& args) {
-  if (args.size() < 2) {
-    startREPL();
-    return 0;
-  }
-  const std::string& path = args[1];
+// The start-up tests of a source file: its extension, then that something is
+// there. A message and false when one fails.
+bool acceptable(const std::string& path) {
   // Exact and case-sensitive: "PROG.SORVANE" is refused.
   if (path.size() < kExtension.size() ||
       std::string_view(path).substr(path.size() - kExtension.size()) != kExtension) {
     printError("Le fichier doit avoir l'extension .sorvane");
     std::cout << "💡 Usage: sorvane.exe fichier.sorvane\n" << std::flush;
-    return 1;
+    return false;
   }
   // Only "nothing there" stops the run here; a folder or a denied access is
   // left to the read, which then says what went wrong.
   if (platform::pathMissing(path)) {
     printError("Le fichier '" + path + "' n'existe pas");
-    return 1;
+    return false;
   }
-  return executeFile(path);
+  return true;
+}
+
+// Runs one source file; returns the exit status.
+int executeFile(const std::string& path) {
+  std::string source;
+  if (!readSource(path, source)) return kRunFailed;
+  return executeSource(std::cout, path, std::move(source), currentDateTime);
+}
+
+int checkFile(const std::string& path) {
+  std::string source;
+  if (!readSource(path, source)) return 1;
+  return printCheck(std::cout, path, source);
+}
+
+int run(const std::vector<std::string>& args) {
+  const Invocation invocation = parseCommandLine(args);
+  switch (invocation.mode) {
+    case Mode::Session: startREPL(); return 0;
+    case Mode::Run: return acceptable(invocation.file) ? executeFile(invocation.file) : 1;
+    case Mode::Check: return acceptable(invocation.file) ? checkFile(invocation.file) : 1;
+    case Mode::Help: std::cout << usageText() << std::flush; return 0;
+    case Mode::Version: std::cout << versionLine() << '\n' << std::flush; return 0;
+    case Mode::Invalid:
+      printError(invocation.problem);
+      std::cout << "💡 Usage: sorvane --aide\n" << std::flush;
+      return 1;
+  }
+  return 1;
 }
 
 }  // namespace

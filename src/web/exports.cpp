@@ -6,7 +6,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "checker/checker.h"
+#include "sorvane/check_report.h"
+#include "web/diagnostics_json.h"
 #include "web/page_session.h"
 #include "web/program_run.h"
 
@@ -14,6 +18,9 @@ namespace {
 
 std::string input;
 std::string output;
+std::string hint;  // the last session line's, or the last failed run's explanation
+std::size_t errorLine = 0;
+std::size_t errorColumn = 0;
 std::unique_ptr<web::PageSession> session;
 
 constexpr int kEnded = 1;
@@ -21,6 +28,7 @@ constexpr int kStoreReplaced = 2;
 
 int flagsOf(web::LineOutcome outcome) {
   output = std::move(outcome.output);
+  hint = std::move(outcome.hint);
   return (outcome.ended ? kEnded : 0) | (outcome.storeReplaced ? kStoreReplaced : 0);
 }
 
@@ -37,6 +45,24 @@ EMSCRIPTEN_KEEPALIVE char* sorvane_input(std::size_t size) {
 // What the last call wrote.
 EMSCRIPTEN_KEEPALIVE const char* sorvane_output_data() { return output.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t sorvane_output_size() { return output.size(); }
+
+// Where the last program run's error arose: line and column, 0 when it did
+// not fail or did not say.
+EMSCRIPTEN_KEEPALIVE std::size_t sorvane_error_line() { return errorLine; }
+EMSCRIPTEN_KEEPALIVE std::size_t sorvane_error_column() { return errorColumn; }
+
+// The hint of the last session line, or the explanation of the last failed
+// program run: what the page shows under it.
+EMSCRIPTEN_KEEPALIVE const char* sorvane_hint_data() { return hint.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t sorvane_hint_size() { return hint.size(); }
+
+// The input is a whole program: its diagnostics, as JSON, are the output.
+// At most the first kMaxPrinted: enough to mark, few enough to draw.
+EMSCRIPTEN_KEEPALIVE void sorvane_check() {
+  std::vector<checker::Diagnostic> diagnostics = checker::check(input);
+  if (diagnostics.size() > sorvane::kMaxPrinted) diagnostics.resize(sorvane::kMaxPrinted);
+  output = web::diagnosticsJson(diagnostics);
+}
 
 // A new session, ending any earlier one.
 EMSCRIPTEN_KEEPALIVE void sorvane_session_open() {
@@ -63,6 +89,9 @@ EMSCRIPTEN_KEEPALIVE int sorvane_run_program(std::size_t nameSize, int stopped) 
   web::RunOutcome outcome =
       web::RunProgram(all.substr(0, nameSize), std::string(all.substr(nameSize)), stopped != 0);
   output = std::move(outcome.report);
+  hint = std::move(outcome.explanation);
+  errorLine = outcome.errorLine;
+  errorColumn = outcome.errorColumn;
   return outcome.status;
 }
 

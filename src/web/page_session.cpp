@@ -2,6 +2,7 @@
 
 #include "runtime/interruption.h"
 #include "repl/line_reader.h"
+#include "repl/text.h"
 
 namespace web {
 
@@ -31,12 +32,18 @@ LineOutcome PageSession::Line(std::string_view line) {
   if (line.size() > repl::kMaxLineBytes) {
     session.RefuseLongLine();
   } else {
+    const std::string_view trimmed = repl::trimSpace(line);
+    const bool source = !trimmed.empty() && !repl::isCommand(trimmed);
+    if (source) hints.checkLine(trimmed, session.environment());
     ended = !session.HandleLine(line);
+    if (source) hints.lineRan(trimmed, session.lastResult(), session.environment());
+    outcome.hint = hints.take();
   }
   if (!ended) session.Prompt();
   outcome.output = takeOutput();
   outcome.ended = ended;
   outcome.storeReplaced = session.clearCount() != clearsBefore;
+  if (outcome.storeReplaced) hints.storeReplaced();
   return outcome;
 }
 

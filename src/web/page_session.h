@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "repl/session.h"
+#include "web/session_hints.h"
 
 namespace web {
 
@@ -15,6 +16,10 @@ struct LineOutcome {
   std::string output;
   bool ended = false;         // the line quit the session: no prompt follows
   bool storeReplaced = false; // the line cleared the variables
+  // What the page shows under the line, apart from the transcript: the
+  // checker's hints and the explanation of an error; empty when the line
+  // had no problem.
+  std::string hint;
 };
 
 class PageSession {
@@ -40,6 +45,7 @@ class PageSession {
 
   std::ostringstream out;
   repl::Session session;
+  SessionHints hints;
   bool ended = false;
 };
 

@@ -13,7 +13,11 @@ RunOutcome RunProgram(std::string_view fileName, std::string source, bool stoppe
   std::ostringstream out;
   if (stopped) runtime::RequestInterruptionAtNextTurn();
   RunOutcome outcome;
-  outcome.status = sorvane::executeSource(out, fileName, std::move(source), sorvane::currentDateTime);
+  checker::RuntimeErrorNote failure;
+  outcome.status = sorvane::executeSource(out, fileName, std::move(source), sorvane::currentDateTime, &failure);
+  outcome.errorLine = failure.line;
+  outcome.errorColumn = failure.column;
+  outcome.explanation = std::move(failure.text);
   runtime::ClearInterruption();
   outcome.report = out.str();
   return outcome;

@@ -328,6 +328,21 @@ def window_wait_after_failure(term, windows):
     stays_open_until_enter(term, screen, 1)
 
 
+def check_window_wait(term, windows):
+    """The right-click action "Vérifier": the checker's output, then the
+    window waits for Enter when it is the program's own."""
+    screen = term.wait_for_text("1 erreur, 0 avertissement")
+    expect("faute.sorvane:1:5: erreur: pas de signe moins" in screen and "  suggestion: écrivez 0 - 5" in screen,
+           "the diagnostic should show with its suggestion", screen)
+    if not windows:
+        expect(term.exit_status(timeout=10) == 1, "a check with an error should end by itself with status 1", screen)
+        expect(WAIT_TEXT not in term.screen(), "a terminal check never waits", term.screen())
+        return
+    screen = term.wait_for_text(WAIT_TEXT)
+    expect(screen.rstrip().endswith(WAIT_TEXT), "the wait should come after the summary", screen)
+    stays_open_until_enter(term, screen, 1)
+
+
 def no_wait_from_command_prompt(term, windows):
     if not windows:
         return SKIPPED
@@ -582,6 +597,7 @@ CASES = {
     "window_wait": (window_wait, ["somme.sorvane"], {"somme.sorvane": "total = 0\nBOUCLE i DE 1 A 100\n"
                                                                       "total = total + i\nFIN\ntotal\n"}, False),
     "window_wait_after_failure": (window_wait_after_failure, ["absent.sorvane"], {}, False),
+    "check_window_wait": (check_window_wait, ["--verifier", "faute.sorvane"], {"faute.sorvane": "x = -5\n"}, False),
     "no_wait_from_command_prompt": (no_wait_from_command_prompt, ["somme.sorvane"],
                                     {"somme.sorvane": "total = 5050\n"}, True),
     "history_recall": (history_recall, [], {}, False),

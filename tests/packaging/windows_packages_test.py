@@ -4,7 +4,8 @@ what a user and the machine get from them:
 
   - each executable: its architecture, version resource and icon;
   - each MSI, installed silently: the files under Program Files, the
-    .sorvane file type (registry and a shell "open" of a file), the
+    .sorvane file type (registry, a shell "open" of a file, and its
+    right-click action "Vérifier" through the shell), the
     Start-menu shortcut, the install folder on the machine's PATH, the
     Programs-and-Features entry, an example run through the PATH;
     uninstalled silently: nothing of it left on disk, in the registry or
@@ -42,10 +43,12 @@ START_MENUS = (r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs",
 
 # What differs between the two packages. The x86 one writes its registry
 # entries in the 32-bit view, where 32-bit programs (and so the 32-bit shell
-# loader below) look for them.
+# loader and the 32-bit shell_verb.c below) look for them.
 ARCHES = {
-    "x64": dict(machine="x64", install_dir=r"C:\Program Files\sorvane", view=64, loader=WINE64),
-    "x86": dict(machine="x86", install_dir=r"C:\Program Files (x86)\sorvane", view=32, loader=WINE32),
+    "x64": dict(machine="x64", install_dir=r"C:\Program Files\sorvane", view=64, loader=WINE64,
+                compiler="x86_64-w64-mingw32-gcc"),
+    "x86": dict(machine="x86", install_dir=r"C:\Program Files (x86)\sorvane", view=32, loader=WINE32,
+                compiler="i686-w64-mingw32-gcc"),
 }
 
 SUM_REPORT = ["   📊 5050\n", "   ✅ Statut: SUCCÈS\n"]
@@ -194,12 +197,18 @@ class PackageTests:
                       if "sorvane" in p.name.lower() and not p.is_relative_to(self.work))
 
     def make_shell_files(self):
-        """Two programs to open through the file type: one that succeeds
-        and one whose run fails (exit status 1)."""
+        """Programs to open through the file type: one that succeeds, one
+        whose run fails (exit status 1), one with a mistake the checker
+        finds; and, for each architecture, shell_verb.c built to open them
+        through a verb of their file type."""
         folder = self.work / "shell"
         folder.mkdir(parents=True)
         (folder / "reussit.sorvane").write_text("x = 1\n")
         (folder / "echoue.sorvane").write_text("x = 1 / 0\n")
+        (folder / "faute.sorvane").write_text("x = -5\n")
+        for arch, layout in ARCHES.items():
+            subprocess.run([layout["compiler"], "-municode", "-O2", "-o", str(folder / f"shell_verb-{arch}.exe"),
+                            str(SOURCE_DIR / "tests/packaging/shell_verb.c"), "-lshell32"], check=True)
         return folder
 
     # --- groups of checks ---------------------------------------------------
@@ -252,6 +261,8 @@ class PackageTests:
         wanted = {
             ("shell\\open", "@"): "Exécuter",
             ("shell\\open\\command", "@"): f'"{exe}" "%1"',
+            ("shell\\verifier", "@"): "Vérifier",
+            ("shell\\verifier\\command", "@"): f'"{exe}" --verifier "%1"',
             ("DefaultIcon", "@"): f"{exe},0",
         }
         for (sub, name), value in wanted.items():
@@ -264,6 +275,18 @@ class PackageTests:
             result = self.wine.run(["start", "/wait", name], loader=layout["loader"], cwd=self.shell_files)
             check(result.status == status and not result.stderr.strip(),
                   f"{arch}: opening {name} through the file type: expected status {status}, "
+                  f"got {result.describe()}")
+
+        # The right-click action "Vérifier", through the shell as Explorer
+        # takes it: the checker's output and its status. (In a window of its
+        # own the program then waits for Enter: tests/console, check_window_wait.)
+        for name, status, shown in (("faute.sorvane", 1, "faute.sorvane:1:5: erreur: pas de signe moins"),
+                                    ("reussit.sorvane", 0, "Aucun problème trouvé.")):
+            result = self.wine.run([f"shell_verb-{arch}.exe", "verifier", name, "--same-console"],
+                                   loader=layout["loader"], cwd=self.shell_files)
+            output = result.stdout.decode("utf-8", "replace")
+            check(result.status == status and shown in output and not result.stderr.strip(),
+                  f"{arch}: the action Vérifier on {name}: expected status {status} and {shown!r}, "
                   f"got {result.describe()}")
 
         # Start menu: one shortcut to the installed program.

@@ -19,6 +19,13 @@ function output(engine) {
   return decoder.decode(engine.HEAPU8.subarray(at, at + engine._sorvane_output_size()));
 }
 
+// What the page shows apart from the console's text: a session line's hint,
+// or the explanation of a failed run.
+function hint(engine) {
+  const at = engine._sorvane_hint_data();
+  return decoder.decode(engine.HEAPU8.subarray(at, at + engine._sorvane_hint_size()));
+}
+
 const handlers = {
   open(engine) {
     engine._sorvane_session_open();
@@ -27,7 +34,7 @@ const handlers = {
   line(engine, { line, stopped }) {
     setInput(engine, encoder.encode(line));
     const flags = engine._sorvane_session_line(stopped ? 1 : 0);
-    return { text: output(engine), ended: (flags & 1) !== 0, storeReplaced: (flags & 2) !== 0 };
+    return { text: output(engine), ended: (flags & 1) !== 0, storeReplaced: (flags & 2) !== 0, hint: hint(engine) };
   },
   // Earlier lines, to rebuild a session's store in a fresh worker; what they
   // wrote was shown the first time.
@@ -54,7 +61,16 @@ const handlers = {
     both.set(code, name.length);
     setInput(engine, both);
     const status = engine._sorvane_run_program(name.length, stopped ? 1 : 0);
-    return { text: output(engine), status };
+    return {
+      text: output(engine), status, explanation: hint(engine),
+      errorLine: engine._sorvane_error_line(), errorColumn: engine._sorvane_error_column(),
+    };
+  },
+  // The checker's diagnostics of a program, without running it.
+  check(engine, { source }) {
+    setInput(engine, encoder.encode(source));
+    engine._sorvane_check();
+    return { diagnostics: JSON.parse(output(engine)) };
   },
 };
 

@@ -2,8 +2,9 @@
 // an engine worker of its own, so a long run in one never blocks the other.
 import examples from "sorvane:examples";
 import { stopRunsByKeys } from "./page_keys.js";
-import { createProgramEditor } from "./program_editor.js";
+import { createProgramEditor, markErrorLine } from "./program_editor.js";
 import { ProgramFiles } from "./program_files.js";
+import { ProgramLint } from "./program_lint.js";
 import { ProgramPanel } from "./program_panel.js";
 import { SessionPanel } from "./session_panel.js";
 import { setUpTextSize, setUpThemeSwitch } from "./settings_controls.js";
@@ -26,11 +27,13 @@ const session = new SessionPanel({
 
 let files = null;
 let program = null;
+const lint = new ProgramLint({ list: byId("diagnostics") });
 const editor = createProgramEditor({
   parent: byId("editor"),
   onRun: () => program.run(),
   onChange: (text) => files?.edited(text),
   describedBy: "editor-help",
+  extensions: lint.extensions(),
 });
 
 files = new ProgramFiles({
@@ -55,6 +58,8 @@ program = new ProgramPanel({
   report: byId("report"),
   reportText: byId("report-text"),
   reportCopy: byId("report-copy"),
+  explanation: byId("report-explanation"),
+  markErrorLine: (line) => markErrorLine(editor, line),
 });
 
 stopRunsByKeys([
@@ -65,4 +70,7 @@ stopRunsByKeys([
 
 files.start(examples.some((example) => example.name === "somme.sorvane") ? "somme.sorvane" : examples[0].name);
 // The session's engine first: the prompt is what a visitor waits for.
-session.open().then(() => program.engine.warmUp());
+session.open().then(() => {
+  program.engine.warmUp();
+  lint.engine.warmUp();
+});

@@ -2,9 +2,10 @@
 // indent (Échap then Tab leaves, as CodeMirror provides), and Ctrl+Entrée
 // (Cmd+Entrée on a Mac) to run. Colours come from the page's style, so the
 // editor follows the light and dark themes.
-import { EditorState, Prec } from "@codemirror/state";
+import { EditorState, Prec, StateEffect, StateField } from "@codemirror/state";
 import {
-  EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars, drawSelection,
+  Decoration, EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars,
+  drawSelection,
 } from "@codemirror/view";
 import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
 import { sorvaneLanguage } from "./sorvane_language.js";
@@ -22,9 +23,35 @@ const themed = EditorView.theme({
   "&.cm-focused": { outline: "none" },
 });
 
+// The line where the last run stopped on an error, shown until the text
+// changes or the next run.
+const setErrorLine = StateEffect.define();
+const errorLine = StateField.define({
+  create: () => Decoration.none,
+  update(marks, transaction) {
+    for (const effect of transaction.effects) {
+      if (!effect.is(setErrorLine)) continue;
+      if (!effect.value) return Decoration.none;
+      const { doc } = transaction.state;
+      const line = doc.line(Math.min(effect.value, doc.lines));
+      return Decoration.set([Decoration.line({
+        class: "cm-errorLine", attributes: { title: "Le programme s'est arrêté sur une erreur à cette ligne" },
+      }).range(line.from)]);
+    }
+    return transaction.docChanged ? Decoration.none : marks;
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
+
+// line: from 1; null takes the mark away.
+export function markErrorLine(editor, line) {
+  editor.dispatch({ effects: setErrorLine.of(line) });
+}
+
 // onRun: Ctrl+Entrée. onChange(text): after every change of the text.
 // describedBy: the id of the note that says how to leave the editor.
-export function createProgramEditor({ parent, onRun, onChange, describedBy }) {
+// extensions: more of them (the checker's).
+export function createProgramEditor({ parent, onRun, onChange, describedBy, extensions = [] }) {
   return new EditorView({
     parent,
     state: EditorState.create({
@@ -33,7 +60,7 @@ export function createProgramEditor({ parent, onRun, onChange, describedBy }) {
         // stays in the text, shown as a special character.
         EditorState.lineSeparator.of("\n"),
         lineNumbers(), highlightActiveLineGutter(), highlightSpecialChars(), drawSelection(),
-        highlightActiveLine(), history(), sorvaneLanguage, themed,
+        highlightActiveLine(), history(), sorvaneLanguage, themed, errorLine, ...extensions,
         // Above the default keys, whose Mod-Enter inserts a blank line.
         Prec.highest(keymap.of([{ key: "Mod-Enter", run: () => { onRun(); return true; } }])),
         keymap.of([...defaultKeymap, ...historyKeymap, indentWithTab]),

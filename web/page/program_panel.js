@@ -2,7 +2,9 @@
 // program's name, and the framed report comes back. A run that goes on too
 // long is ended by killing the worker; the program is then run again in a
 // fresh one with the stop requested from its first loop turn, which gives
-// the console's report of an interrupted run.
+// the console's report of an interrupted run. A run that fails has its
+// error explained in French under the report, and its line marked in the
+// editor.
 import { AccessibleCopy } from "./accessible_text.js";
 import { Engine, stopped } from "./engine.js";
 import { watchSidewaysOverflow } from "./overflow_signs.js";
@@ -10,8 +12,10 @@ import { ConsoleText } from "./terminal_text.js";
 
 export class ProgramPanel {
   // source(): the program's text; programName(): the name its report shows.
-  constructor({ pane, source, programName, runButton, stopButton, report, reportText, reportCopy }) {
-    Object.assign(this, { pane, source, programName, runButton, stopButton, report });
+  constructor({
+    pane, source, programName, runButton, stopButton, report, reportText, reportCopy, explanation, markErrorLine,
+  }) {
+    Object.assign(this, { pane, source, programName, runButton, stopButton, report, explanation, markErrorLine });
     this.runningSign = pane.querySelector(".running-sign");
     this.text = new ConsoleText(reportText);
     this.copy = new AccessibleCopy(reportCopy);
@@ -34,6 +38,7 @@ export class ProgramPanel {
     this.setRunning(true);
     this.text.clear();
     this.copy.clear();
+    this.explain(null);
     const answer = await this.ask({ ...request, stopped: false });
     // A stop took over: it shows the report itself.
     if (answer === stopped) return;
@@ -63,6 +68,7 @@ export class ProgramPanel {
     this.copy.clear();
     this.text.append(answer.text, "out");
     this.copy.append(answer.text);
+    this.explain(answer);
     this.report.scrollTop = 0;
     this.report.scrollLeft = 0;
     this.showOverflow();
@@ -71,6 +77,15 @@ export class ProgramPanel {
     const top = this.report.getBoundingClientRect().top;
     if (top < 0 || top > window.innerHeight - 80) this.report.scrollIntoView({ block: "start" });
     if (focusWasLost) this.runButton.focus({ preventScroll: true });
+  }
+
+  // The error's explanation under the report and its line in the editor;
+  // nothing for a run that did not fail.
+  explain(answer) {
+    const text = answer?.explanation ?? "";
+    this.explanation.textContent = text ? `💡 ${text}` : "";
+    this.explanation.hidden = !text;
+    this.markErrorLine(text && answer.errorLine > 0 ? answer.errorLine : null);
   }
 
   // Returns whether the focus was on a button that the change disables or

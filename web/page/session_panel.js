@@ -4,10 +4,12 @@
 // worker; the session is then rebuilt in a fresh one by replaying its
 // earlier lines, and the stopped line is run again with the stop requested
 // from its first loop turn, so the session keeps its variables and shows the
-// console's « exécution interrompue ».
+// console's « exécution interrompue ». Under a line that had a problem the
+// checker's hint shows, styled apart: it is no part of the console's text.
 import { Engine, stopped } from "./engine.js";
 import { AccessibleCopy } from "./accessible_text.js";
 import { watchSidewaysOverflow } from "./overflow_signs.js";
+import { appendGrouped } from "./grouped_blocks.js";
 import { ConsoleText } from "./terminal_text.js";
 
 export class SessionPanel {
@@ -125,6 +127,7 @@ export class SessionPanel {
     if (answer.storeReplaced) this.storeLines = [];
     else if (!answer.lost) this.storeLines.push({ line, stopped: wasStopped });
     this.show(answer.text);
+    if (answer.hint) this.showHint(answer.hint);
     if (answer.ended) {
       this.input.hidden = true;
       this.restartButton.hidden = false;
@@ -165,6 +168,22 @@ export class SessionPanel {
     this.terminal.scrollTop = this.terminal.scrollHeight;
     this.terminal.scrollLeft = 0;
     this.showOverflow();
+  }
+
+  // Between the line's answer and the next prompt, outside the console
+  // blocks; heard by screen readers as a note.
+  showHint(hint) {
+    const note = document.createElement("div");
+    note.className = "line-hint";
+    note.setAttribute("role", "note");
+    note.setAttribute("aria-label", "Conseil");
+    for (const line of hint.trimEnd().split("\n")) {
+      const paragraph = document.createElement("p");
+      paragraph.textContent = line;
+      note.append(paragraph);
+    }
+    appendGrouped(this.text.element, note, this.input.parentElement);
+    this.terminal.scrollTop = this.terminal.scrollHeight;
   }
 
   setBusy(busy, focus = true) {

@@ -123,8 +123,13 @@ export function sessionOutput(page) {
   return page.$$eval("#transcript .out", (blocks) => blocks.map((block) => block.textContent).join(""));
 }
 
+// The console's text as the page shows it: the hints under lines stand apart.
 export function sessionTranscript(page) {
-  return textOf(page, "#transcript");
+  return page.$eval("#transcript", (transcript) => {
+    const copy = transcript.cloneNode(true);
+    for (const hint of copy.querySelectorAll(".line-hint")) hint.remove();
+    return copy.textContent;
+  });
 }
 
 // Waits until the session has answered and is ready for the next line.

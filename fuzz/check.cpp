@@ -1,0 +1,70 @@
+// Fuzz target: the checker, on a whole file and on a session line. It never
+// crashes, every diagnostic points inside the text (its line exists, its
+// column is on that line or just past its end, its length stops at the end),
+// and watching the parse changes no parse.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/checker.h"
+#include "lexer/lexer.h"
+#include "lexer/source_map.h"
+#include "parser/observer.h"
+#include "parser/parser.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const checker::Diagnostic& d) {
+  std::fprintf(stderr, "%s: %zu:%zu length %zu, offset %zu+%zu, %.*s\n", what, d.line, d.column, d.length, d.offset,
+               d.byteLength, static_cast<int>(d.code.size()), d.code.data());
+  std::abort();
+}
+
+void checkPlaces(std::string_view source, const std::vector<checker::Diagnostic>& diagnostics) {
+  const lexer::SourceMap map(source);
+  for (const checker::Diagnostic& d : diagnostics) {
+    if (d.line < 1 || d.line > map.lineCount()) fail("line outside the text", d);
+    const std::size_t lineLength = lexer::characterCount(map.lineText(d.line));
+    if (d.column < 1 || d.column > lineLength + 1) fail("column outside its line", d);
+    if (d.offset > source.size() || d.byteLength > source.size() - d.offset) fail("place past the end", d);
+    if (d.length != lexer::characterCount(source.substr(d.offset, d.byteLength))) fail("length in characters", d);
+    if (d.message.empty() || d.code.empty()) fail("no message", d);
+  }
+}
+
+class Nobody final : public parser::Observer {
+ public:
+  void ruleFailed(const parser::ParseFailure&) override { ++failures; }
+  std::size_t failures = 0;
+};
+
+std::string parsed(std::string_view source, parser::Observer* observer) {
+  auto l = lexer::New(std::string(source));
+  auto p = parser::New(l);
+  p.observe(observer);
+  const auto program = p.ParseProgram();
+  return std::to_string(program->Statements.size()) + ":" + program->String();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view source(reinterpret_cast<const char*>(data), size);
+  checkPlaces(source, checker::check(source));
+
+  checker::Options session;
+  session.mode = checker::Mode::Session;
+  session.knownName = [](std::string_view name) { return name == "x" || name == "et" || name == "si"; };
+  checkPlaces(source, checker::check(source, session));
+
+  Nobody watching;
+  if (parsed(source, &watching) != parsed(source, nullptr)) {
+    std::fprintf(stderr, "watching changed the parse\n");
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,152 @@
+#include "checker/checker.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "checker/catalogue.h"
+#include "checker/finding.h"
+#include "checker/parse_rules.h"
+#include "checker/source_tokens.h"
+#include "checker/text_rules.h"
+#include "checker/tree_rules.h"
+#include "lexer/lexer.h"
+#include "lexer/source_map.h"
+#include "parser/parser.h"
+
+namespace checker {
+
+std::string_view Context::lineAround(std::size_t offset) const {
+  return map.lineText(map.lineOf(offset));
+}
+
+namespace {
+
+// Lines and columns of places met in the order of the text, counted as the
+// text goes by: many places on one long line cost one pass over it.
+class PositionCursor {
+ public:
+  PositionCursor(std::string_view source, const lexer::SourceMap& map) : source(source), map(map) {}
+
+  lexer::Position at(std::size_t offset) {
+    const std::size_t line = map.lineOf(offset);
+    if (line != current.line || offset < counted) {
+      current = {line, 1};
+      counted = map.lineStart(line);
+    }
+    current.column += lexer::characterCount(source.substr(counted, offset - counted));
+    counted = offset;
+    // A byte inside a character points at that character.
+    const bool inside = offset < source.size() && (static_cast<unsigned char>(source[offset]) & 0xC0) == 0x80;
+    return {current.line, inside && current.column > 1 ? current.column - 1 : current.column};
+  }
+
+ private:
+  std::string_view source;
+  const lexer::SourceMap& map;
+  lexer::Position current{0, 1};
+  std::size_t counted = 0;
+};
+
+Diagnostic diagnosticOf(const Finding& finding, std::string_view source, PositionCursor& cursor) {
+  const CatalogueRow& row = rowOf(finding.code);
+  Diagnostic d;
+  d.offset = std::min(finding.offset, source.size());
+  d.byteLength = std::min(finding.length, source.size() - d.offset);
+  const lexer::Position where = cursor.at(d.offset);
+  d.line = where.line;
+  d.column = where.column;
+  d.length = lexer::characterCount(source.substr(d.offset, d.byteLength));
+  d.severity = row.severity;
+  d.code = row.slug;
+  d.message = fillIn(row.message, finding.args, Blanks::Allowed);
+  d.suggestion = fillIn(row.suggestion, finding.args, Blanks::Refused);
+  if (d.suggestion.empty()) d.suggestion = std::string(row.fallbackSuggestion);
+  return d;
+}
+
+bool isError(const Finding& finding) { return rowOf(finding.code).severity == Severity::Error; }
+
+}  // namespace
+
+std::vector<Diagnostic> check(std::string_view source, const Options& options) {
+  const SourceTokens tokens(source);
+  const lexer::SourceMap map(source);
+
+  lexer::Lexer l = lexer::New(std::string(source));
+  parser::Parser p = parser::New(l);
+  FailureLog log;
+  p.observe(&log);
+  const std::unique_ptr<ast::Program> program = p.ParseProgram();
+
+  // A file starts with no name; a session line with the store's, when known.
+  const bool namesKnown = options.mode == Mode::File || options.knownName;
+  TreeFacts tree = treeFacts(*program, tokens, namesKnown ? &options.knownName : nullptr);
+
+  const Context context{source, tokens, map, options.mode, tree.assignedNames, options.knownName};
+  std::vector<Finding> onItsOwn = textFindings(context);
+  ParseFindings parsed = parseFindings(context, log.failures, tree.emptyStatements);
+
+  std::vector<Finding> all;
+  for (Finding& f : parsed.findings) {
+    (f.standing == Standing::OnItsOwn ? onItsOwn : all).push_back(std::move(f));
+  }
+
+  // A consequence is left out after an error read in the text on its line,
+  // and, when the tree shows it, inside a construct that failed.
+  std::map<std::size_t, std::size_t> firstTextError;  // line -> offset
+  for (const Finding& f : onItsOwn) {
+    if (!isError(f)) continue;
+    const std::size_t line = map.lineOf(f.offset);
+    const auto [slot, fresh] = firstTextError.emplace(line, f.offset);
+    if (!fresh) slot->second = std::min(slot->second, f.offset);
+  }
+  // The broken stretches merged into disjoint ones, in order, so that each
+  // question is one search.
+  std::vector<std::pair<std::size_t, std::size_t>> broken = std::move(parsed.brokenConstructs);
+  std::sort(broken.begin(), broken.end());
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
+  for (const auto& stretch : broken) {
+    if (!stretches.empty() && stretch.first <= stretches.back().second) {
+      stretches.back().second = std::max(stretches.back().second, stretch.second);
+    } else {
+      stretches.push_back(stretch);
+    }
+  }
+  const auto explained = [&](const Finding& f, bool fromTree) {
+    const auto error = firstTextError.find(map.lineOf(f.offset));
+    if (error != firstTextError.end() && error->second <= f.offset) return true;
+    if (!fromTree) return false;
+    const auto after = std::upper_bound(stretches.begin(), stretches.end(), f.offset,
+                                        [](std::size_t offset, const auto& stretch) { return offset < stretch.first; });
+    return after != stretches.begin() && f.offset < std::prev(after)->second;
+  };
+
+  std::vector<Finding> kept = std::move(onItsOwn);
+  for (Finding& f : all) {
+    if (!explained(f, false)) kept.push_back(std::move(f));
+  }
+  if (options.mode == Mode::Session && program->Statements.empty() &&
+      source.find_first_not_of(" \t\r\n") != std::string_view::npos &&
+      source[source.find_first_not_of(" \t\r\n")] == '#') {
+    kept.push_back({Code::CommentOnly, source.find('#'), 1, {}, Standing::Consequence});
+  }
+  for (Finding& f : tree.findings) {
+    if (!explained(f, true)) kept.push_back(std::move(f));
+  }
+
+  std::stable_sort(kept.begin(), kept.end(), [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
+  std::vector<Diagnostic> out;
+  std::set<std::pair<std::size_t, Code>> seen;
+  PositionCursor cursor(source, map);
+  for (const Finding& f : kept) {
+    if (seen.emplace(f.offset, f.code).second) out.push_back(diagnosticOf(f, source, cursor));
+  }
+  return out;
+}
+
+}  // namespace checker

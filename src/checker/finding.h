@@ -1,0 +1,56 @@
+// A problem as the rules find it, before it becomes a diagnostic: a code,
+// a place in bytes and the texts its message needs.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/catalogue.h"
+#include "checker/checker.h"
+#include "checker/source_tokens.h"
+#include "lexer/source_map.h"
+
+namespace checker {
+
+// How a finding stands among the others.
+enum class Standing {
+  // Read in the text itself: always shown. An error of this kind also hides
+  // what the parse makes of the rest of its line, which follows from it.
+  OnItsOwn,
+  // What the parser or the tree show: hidden where an earlier problem
+  // explains it.
+  Consequence,
+};
+
+struct Finding {
+  Code code;
+  std::size_t offset;
+  std::size_t length;  // in bytes
+  std::vector<std::string> args;
+  Standing standing = Standing::Consequence;
+};
+
+// What every rule reads.
+struct Context {
+  std::string_view source;
+  const SourceTokens& tokens;
+  const lexer::SourceMap& map;
+  Mode mode;
+  // Names that get a value somewhere in the text: assigned, or loop counters.
+  const std::set<std::string, std::less<>>& assignedNames;
+  // Names the session's store holds; empty outside the session.
+  const std::function<bool(std::string_view)>& knownName;
+
+  bool hasValue(std::string_view name) const {
+    return assignedNames.find(name) != assignedNames.end() || (knownName && knownName(name));
+  }
+
+  // The text of the line that holds offset, without its line end.
+  std::string_view lineAround(std::size_t offset) const;
+};
+
+}  // namespace checker

@@ -1,0 +1,421 @@
+#include "checker/text_rules.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "checker/text.h"
+#include "checker/words.h"
+
+namespace checker {
+
+namespace {
+
+using token::TokenType;
+
+struct SymbolRow {
+  char32_t codePoint;
+  std::string_view suggestion;
+};
+
+// Characters of a keyboard or a word processor that the language has in
+// another form.
+constexpr SymbolRow kSymbols[] = {
+    {U'×', "pour multiplier, écrivez *"},
+    {U'÷', "pour diviser, écrivez /"},
+    {U'−', "pour soustraire, écrivez - (le tiret du clavier)"},
+    {U'–', "pour soustraire, écrivez - (le tiret du clavier)"},
+    {U'—', "pour soustraire, écrivez - (le tiret du clavier)"},
+    {U'≠', "pour « différent », écrivez != (ou DIFFERENT)"},
+    {U'≤', "entre nombres entiers, « a ≤ b » s'écrit a < b + 1"},
+    {U'≥', "entre nombres entiers, « a ≥ b » s'écrit a > b - 1"},
+    {U'\u00A0', "c'est une espace insécable : remplacez-la par une espace ordinaire"},
+    {U'\u202F', "c'est une espace insécable : remplacez-la par une espace ordinaire"},
+    {U'²', "pour un carré, multipliez : x * x"},
+};
+
+struct AsciiRow {
+  char c;
+  std::string_view suggestion;
+};
+
+constexpr AsciiRow kAsciiSymbols[] = {
+    {'{', "pas d'accolades : le corps d'une BOUCLE va jusqu'à son FIN"},
+    {'}', "pas d'accolades : le corps d'une BOUCLE va jusqu'à son FIN"},
+    {'[', "pas de crochets : pour grouper un calcul, utilisez des parenthèses ( )"},
+    {']', "pas de crochets : pour grouper un calcul, utilisez des parenthèses ( )"},
+    {':', "pas de deux-points : SI condition ALORS valeur SINON autre valeur FIN"},
+    {'^', "pas de puissance : multipliez, par exemple x * x pour x au carré"},
+    {',', "une virgule ne sépare rien : une instruction par ligne, et les nombres sont entiers"},
+    {'.', "les nombres sont entiers, sans point"},
+    {'\\', "pour diviser, écrivez /"},
+    {'\f', "remplacez-le par une espace"},
+    {'\v', "remplacez-le par une espace"},
+};
+
+struct QuotePair {
+  char32_t open;
+  char32_t close;
+};
+
+constexpr QuotePair kQuotes[] = {
+    {U'"', U'"'}, {U'\'', U'\''}, {U'«', U'»'}, {U'“', U'”'}, {U'”', U'”'},
+    {U'‘', U'’'}, {U'’', U'’'},   {U'„', U'“'}, {U'»', U'«'},
+};
+
+bool isArithmetic(TokenType type) {
+  return type == TokenType::Plus || type == TokenType::Minus || type == TokenType::Asterisk ||
+         type == TokenType::Slash;
+}
+
+class TextRules {
+ public:
+  explicit TextRules(const Context& context) : c(context), t(context.tokens) {}
+
+  std::vector<Finding> run() {
+    // Tried in this order at each token; the first that reads it wins.
+    using Rule = std::size_t (TextRules::*)(std::size_t);
+    static constexpr Rule kRules[] = {
+        &TextRules::decimalNumber, &TextRules::word,       &TextRules::splitNumber,
+        &TextRules::comparisonWithEquals, &TextRules::logicalSymbol, &TextRules::modulo,
+        &TextRules::quotedText,    &TextRules::otherCharacter, &TextRules::learnerWords,
+        &TextRules::octalValue,    &TextRules::lineEndSemicolon,
+    };
+    for (std::size_t i = 0; i < t.size() && t[i].type != TokenType::Eof;) {
+      std::size_t used = 0;
+      for (const auto rule : kRules) {
+        used = (this->*rule)(i);
+        if (used > 0) break;
+      }
+      i += used > 0 ? used : 1;
+    }
+    const SourceToken& end = t[t.size() - 1];
+    if (end.offset < c.source.size()) add(Code::NulByte, end.offset, 1, {});
+    return std::move(found);
+  }
+
+ private:
+  void add(Code code, std::size_t offset, std::size_t length, std::vector<std::string> args) {
+    found.push_back({code, offset, length, std::move(args), Standing::OnItsOwn});
+  }
+
+  std::size_t end(std::size_t i) const { return t[i].offset + t[i].length; }
+  std::string text(std::size_t from, std::size_t to) const {
+    return std::string(c.source.substr(t[from].offset, end(to) - t[from].offset));
+  }
+  bool isIllegal(std::size_t i, char c0) const { return t[i].type == TokenType::Illegal && t[i].text[0] == c0; }
+  bool startsWithLetter(std::size_t i) const {
+    const char first = t[i].text.empty() ? '\0' : t[i].text[0];
+    return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_';
+  }
+  // The character an illegal byte at i starts, when it starts one beyond ASCII.
+  std::optional<Character> wideCharacter(std::size_t i) const {
+    if (t[i].type != TokenType::Illegal || static_cast<unsigned char>(t[i].text[0]) < 0x80) return std::nullopt;
+    return characterAt(c.source, t[i].offset);
+  }
+  // The first token past the character that starts at i.
+  std::size_t afterCharacter(std::size_t i, std::size_t bytes) const {
+    const std::size_t stop = t[i].offset + bytes;
+    std::size_t j = i + 1;
+    while (j < t.size() && t[j].offset < stop) ++j;
+    return j;
+  }
+  // A lone name or number at i, standing as a whole operand.
+  std::string operandBefore(std::size_t op) const {
+    if (op == 0) return {};
+    const std::size_t i = op - 1;
+    if (t[i].type != TokenType::Ident && t[i].type != TokenType::Int) return {};
+    if (i > 0 && (isArithmetic(t[i - 1].type) || t[i - 1].type == TokenType::RParen)) return {};
+    return std::string(t[i].text);
+  }
+  std::string operandAfter(std::size_t i) const {
+    if (i >= t.size() || (t[i].type != TokenType::Ident && t[i].type != TokenType::Int)) return {};
+    if (i + 1 < t.size() && (isArithmetic(t[i + 1].type) || t[i + 1].type == TokenType::LParen)) return {};
+    return std::string(t[i].text);
+  }
+
+  // 12,5 and 3.14: a number, a comma or a point, a number, all touching.
+  std::size_t decimalNumber(std::size_t i) {
+    if (t[i].type != TokenType::Int || i + 2 >= t.size()) return 0;
+    if (!(isIllegal(i + 1, ',') || isIllegal(i + 1, '.')) || t[i + 2].type != TokenType::Int) return 0;
+    if (!t.glued(i, i + 1) || !t.glued(i + 1, i + 2)) return 0;
+    std::string tenths = std::string(t[i].text) + std::string(t[i + 2].text);
+    const std::size_t zeros = tenths.find_first_not_of('0');
+    tenths = zeros == std::string::npos ? "0" : tenths.substr(zeros);
+    add(Code::DecimalNumber, t[i].offset, end(i + 2) - t[i].offset, {text(i, i + 2), std::string(t[i].text), tenths});
+    return 3;
+  }
+
+  // A run of letters, digits and accented letters with nothing between them,
+  // when it is not a plain name or a plain number.
+  std::size_t word(std::size_t i) {
+    const bool digitFirst = t[i].type == TokenType::Int;
+    if (!digitFirst && !startsWithLetter(i) && !accentedLetterAt(i)) return 0;
+    bool accents = false;
+    bool letters = false;
+    bool digits = false;
+    std::size_t j = i;
+    std::size_t reach = t[i].offset;  // where the word read so far ends
+    while (j < t.size() && t[j].offset == reach && t[j].type != TokenType::Eof) {
+      if (t[j].type == TokenType::Int) {
+        digits = true;
+      } else if (startsWithLetter(j)) {
+        letters = true;
+      } else if (accentedLetterAt(j)) {
+        // An accented letter is an illegal token per byte.
+        accents = true;
+        const std::size_t bytes = characterAt(c.source, t[j].offset).bytes;
+        reach = t[j].offset + bytes;
+        j = afterCharacter(j, bytes);
+        continue;
+      } else {
+        break;
+      }
+      reach = end(j);
+      ++j;
+    }
+    const std::size_t from = t[i].offset;
+    const std::size_t to = reach;
+    const std::string written(c.source.substr(from, to - from));
+    if (digitFirst) {
+      if (!letters && !accents) return 0;
+      const std::size_t split = written.find_first_not_of("0123456789");
+      add(Code::NumberAgainstName, from, to - from,
+          {written, written.substr(0, split) + " * " + asName(written.substr(split))});
+    } else if (accents) {
+      add(Code::AccentInName, from, to - from, {written, asName(written)});
+    } else if (digits) {
+      const std::size_t firstDigit = written.find_first_of("0123456789");
+      const std::size_t afterDigits = written.find_first_not_of("0123456789", firstDigit);
+      add(Code::DigitInName, from, to - from,
+          {written, written.substr(0, firstDigit),
+           written.substr(firstDigit, afterDigits == std::string::npos ? std::string::npos : afterDigits - firstDigit),
+           asName(written)});
+    } else {
+      return 0;
+    }
+    return j - i;
+  }
+
+  bool accentedLetterAt(std::size_t i) const {
+    const auto ch = wideCharacter(i);
+    return ch && ch->valid && isAccentedLetter(ch->codePoint);
+  }
+
+  // 1 000 000: a number, then groups of three digits with only spaces
+  // between, as thousands are written by hand.
+  std::size_t splitNumber(std::size_t i) {
+    if (t[i].type != TokenType::Int) return 0;
+    std::size_t j = i;
+    while (j + 1 < t.size() && t[j + 1].type == TokenType::Int && t[j + 1].length == 3 && !t.glued(j, j + 1) &&
+           c.source.substr(end(j), t[j + 1].offset - end(j)).find_first_not_of(" \t") == std::string_view::npos) {
+      ++j;
+    }
+    if (j == i) return 0;
+    std::string joined;
+    for (std::size_t k = i; k <= j; ++k) joined += t[k].text;
+    add(Code::SplitNumber, t[i].offset, end(j) - t[i].offset, {text(i, j), joined});
+    return j - i + 1;
+  }
+
+  // >= <= => =< and <>: two operators glued into one the language lacks.
+  std::size_t comparisonWithEquals(std::size_t i) {
+    if (i + 1 >= t.size() || !t.glued(i, i + 1)) return 0;
+    const TokenType first = t[i].type;
+    const TokenType second = t[i + 1].type;
+    const bool symbol = t[i].text.size() == 1;
+    if (!symbol) return 0;
+    if ((first == TokenType::Gt || first == TokenType::Lt) && second == TokenType::Assign) {
+      add(first == TokenType::Gt ? Code::GreaterOrEqual : Code::LessOrEqual, t[i].offset, 2,
+          {operandBefore(i), operandAfter(i + 2)});
+      return 2;
+    }
+    if (first == TokenType::Assign && (second == TokenType::Gt || second == TokenType::Lt) &&
+        t[i + 1].text.size() == 1) {
+      add(second == TokenType::Gt ? Code::GreaterOrEqual : Code::LessOrEqual, t[i].offset, 2,
+          {operandBefore(i), operandAfter(i + 2)});
+      return 2;
+    }
+    if (first == TokenType::Lt && second == TokenType::Gt && t[i + 1].text.size() == 1) {
+      add(Code::UnknownCharacter, t[i].offset, 2, {"<>", "pour « différent », écrivez != (ou DIFFERENT)"});
+      return 2;
+    }
+    return 0;
+  }
+
+  // && || & | and a lone !.
+  std::size_t logicalSymbol(std::size_t i) {
+    for (const auto& [symbol, code] : {std::pair{'&', Code::LogicalAnd}, std::pair{'|', Code::LogicalOr}}) {
+      if (!isIllegal(i, symbol)) continue;
+      const bool doubled = i + 1 < t.size() && isIllegal(i + 1, symbol) && t.glued(i, i + 1);
+      add(code, t[i].offset, doubled ? 2 : 1, {std::string(doubled ? 2 : 1, symbol)});
+      return doubled ? 2 : 1;
+    }
+    if (isIllegal(i, '!')) {
+      add(Code::LogicalNot, t[i].offset, 1, {"!"});
+      return 1;
+    }
+    return 0;
+  }
+
+  std::size_t modulo(std::size_t i) {
+    if (!isIllegal(i, '%')) return 0;
+    add(Code::Modulo, t[i].offset, 1, {operandBefore(i), operandAfter(i + 1)});
+    return 1;
+  }
+
+  // A quote, and what it quotes up to its closing quote on the same line.
+  std::size_t quotedText(std::size_t i) {
+    if (t[i].type != TokenType::Illegal) return 0;
+    const Character open = characterAt(c.source, t[i].offset);
+    const QuotePair* pair = nullptr;
+    for (const QuotePair& row : kQuotes) {
+      if (open.valid && row.open == open.codePoint) pair = &row;
+    }
+    if (pair == nullptr) return 0;
+    std::size_t j = afterCharacter(i, open.bytes);
+    for (std::size_t k = j; k < t.size() && !t.isLineBreak(k) && t[k].type != TokenType::Eof; ++k) {
+      if (t[k].type != TokenType::Illegal) continue;
+      const Character close = characterAt(c.source, t[k].offset);
+      if (close.valid && close.codePoint == pair->close) {
+        const std::size_t after = afterCharacter(k, close.bytes);
+        add(Code::Quotes, t[i].offset, t[k].offset + close.bytes - t[i].offset, {});
+        return after - i;
+      }
+    }
+    add(Code::Quotes, t[i].offset, open.bytes, {});
+    return j - i;
+  }
+
+  // Any other byte that starts no token.
+  std::size_t otherCharacter(std::size_t i) {
+    if (t[i].type != TokenType::Illegal) return 0;
+    const unsigned char byte = static_cast<unsigned char>(t[i].text[0]);
+    if (byte == ' ' || byte == '\t' || byte == '\r') return 1;  // after a skipped comment: harmless
+    const Character ch = characterAt(c.source, t[i].offset);
+    std::string_view suggestion;
+    if (byte < 0x80) {
+      for (const AsciiRow& row : kAsciiSymbols) {
+        if (row.c == static_cast<char>(byte)) suggestion = row.suggestion;
+      }
+    } else if (ch.valid) {
+      for (const SymbolRow& row : kSymbols) {
+        if (row.codePoint == ch.codePoint) suggestion = row.suggestion;
+      }
+    }
+    const std::size_t bytes = ch.valid ? ch.bytes : 1;
+    add(Code::UnknownCharacter, t[i].offset, bytes, {shownCharacter(c.source, t[i].offset), std::string(suggestion)});
+    return afterCharacter(i, bytes) - i;
+  }
+
+  bool hasValue(std::string_view name) const { return c.hasValue(name); }
+
+  // The line's loop header, where a lower-case "de" or "a" is surely DE or
+  // A. Asked once a line.
+  bool loopOnLineOf(std::size_t i) const {
+    const std::size_t line = c.map.lineOf(t[i].offset);
+    if (line == loopAnswerLine) return loopAnswer;
+    std::size_t k = i;
+    while (k > 0 && !t.isLineBreak(k - 1)) --k;
+    loopAnswer = false;
+    for (; k < t.size() && !t.isLineBreak(k) && !loopAnswer; ++k) loopAnswer = upperCase(t[k].text) == "BOUCLE";
+    loopAnswerLine = line;
+    return loopAnswer;
+  }
+
+  std::optional<std::string_view> lowercaseKeywordAt(std::size_t i) const {
+    if (t[i].type != TokenType::Ident || hasValue(t[i].text)) return std::nullopt;
+    const auto keyword = keywordInOtherCase(t[i].text);
+    if (!keyword) return std::nullopt;
+    // "a" and "de" are common names: only in a loop are they surely words.
+    if ((*keyword == "A" || *keyword == "DE") && !loopOnLineOf(i)) return std::nullopt;
+    return keyword;
+  }
+
+  // The line of i with every keyword in the wrong case written right.
+  std::string lineWithKeywords(std::size_t i) const {
+    const std::size_t lineNumber = c.map.lineOf(t[i].offset);
+    const std::size_t start = c.map.lineStart(lineNumber);
+    const std::string_view line = c.map.lineText(lineNumber);
+    std::string out;
+    std::size_t copied = start;
+    std::size_t k = i;
+    while (k > 0 && t[k - 1].offset >= start) --k;
+    for (; k < t.size() && t[k].offset < start + line.size(); ++k) {
+      const auto keyword = lowercaseKeywordAt(k);
+      if (!keyword) continue;
+      out += c.source.substr(copied, t[k].offset - copied);
+      out += *keyword;
+      copied = end(k);
+    }
+    out += c.source.substr(copied, start + line.size() - copied);
+    return out;
+  }
+
+  std::size_t learnerWords(std::size_t i) {
+    const TokenType type = t[i].type;
+    if (type == TokenType::Tantque || type == TokenType::Pour || type == TokenType::Retour) {
+      add(learnerWord(t[i].text)->code, t[i].offset, t[i].length, {std::string(t[i].text)});
+      return 1;
+    }
+    if (type != TokenType::Ident || hasValue(t[i].text)) return 0;
+    if (upperCase(t[i].text) == "TANT" && i + 1 < t.size() && t[i + 1].type == TokenType::Ident &&
+        upperCase(t[i + 1].text) == "QUE" && t.sameLine(i, i + 1)) {
+      add(Code::WhileLoop, t[i].offset, end(i + 1) - t[i].offset, {text(i, i + 1)});
+      return 2;
+    }
+    if (const LearnerWord* row = learnerWord(t[i].text)) {
+      add(row->code, t[i].offset, t[i].length, {std::string(t[i].text)});
+      return 1;
+    }
+    const auto keyword = lowercaseKeywordAt(i);
+    if (!keyword) return 0;
+    // Once a line: the suggestion rewrites the whole line.
+    const std::size_t line = c.map.lineOf(t[i].offset);
+    if (line == lineOfLastKeyword) return 1;
+    lineOfLastKeyword = line;
+    add(Code::LowercaseKeyword, t[i].offset, t[i].length,
+        {std::string(t[i].text), std::string(*keyword), lineWithKeywords(i)});
+    return 1;
+  }
+
+  // 010 is 8: a leading zero reads in base 8.
+  std::size_t octalValue(std::size_t i) {
+    const std::string_view digits = t[i].text;
+    if (t[i].type != TokenType::Int || digits.size() < 2 || digits[0] != '0') return 0;
+    if (digits.find_first_of("89") != std::string_view::npos || digits.find_first_not_of('0') == std::string_view::npos)
+      return 0;
+    const std::size_t first = digits.find_first_not_of('0');
+    // Past 21 octal digits the value may not fit: the parser rejects it and
+    // says so.
+    if (digits.size() - first > 21) return 0;
+    unsigned long long value = 0;
+    for (std::size_t k = first; k < digits.size(); ++k) value = value * 8 + static_cast<unsigned>(digits[k] - '0');
+    if (value > 9223372036854775807ULL) return 0;
+    add(Code::OctalValue, t[i].offset, t[i].length,
+        {std::string(digits), std::to_string(value), std::string(digits.substr(first))});
+    return 1;
+  }
+
+  // "x = 5;" at the end of a line, out of a habit from other languages.
+  std::size_t lineEndSemicolon(std::size_t i) {
+    if (t[i].type != TokenType::Semicolon || t[i].text != ";") return 0;
+    const std::size_t rest = c.source.find_first_not_of(" \t\r", end(i));
+    if (rest != std::string_view::npos && c.source[rest] != '\n' && c.source[rest] != '#') return 0;
+    add(Code::UselessSemicolon, t[i].offset, 1, {});
+    return 1;
+  }
+
+  const Context& c;
+  const SourceTokens& t;
+  std::vector<Finding> found;
+  std::size_t lineOfLastKeyword = 0;
+  mutable std::size_t loopAnswerLine = 0;
+  mutable bool loopAnswer = false;
+};
+
+}  // namespace
+
+std::vector<Finding> textFindings(const Context& context) { return TextRules(context).run(); }
+
+}  // namespace checker

@@ -1,0 +1,32 @@
+// What the parsed tree shows: the names that get a value, names read before
+// they have one, a SI without SINON inside a calculation, two values side by
+// side with no operator, and the statements that hold nothing.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ast/ast.h"
+#include "checker/finding.h"
+
+namespace checker {
+
+struct TreeFacts {
+  // Every name assigned, or counted by a loop, anywhere in the text.
+  std::set<std::string, std::less<>> assignedNames;
+  // Where each statement with no expression starts: the statements made of
+  // a token that starts nothing.
+  std::set<std::size_t> emptyStatements;
+  std::vector<Finding> findings;
+};
+
+// known: whether a name has a value before the text runs (the session's
+// store); null when that is not known, and then no name is reported as read
+// before it has a value.
+TreeFacts treeFacts(const ast::Program& program, const SourceTokens& tokens,
+                    const std::function<bool(std::string_view)>* known);
+
+}  // namespace checker

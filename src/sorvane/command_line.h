@@ -1,0 +1,36 @@
+// The command line: which mode the program runs in, and on what. Options are
+// rows of a table; an argument that is no option is a source file to run, as
+// it always was.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorvane {
+
+enum class Mode {
+  Session,  // no argument
+  Run,      // a source file, run with its report
+  Check,    // --verifier FICHIER
+  Help,     // --aide, --help, -h
+  Version,  // --version
+  Invalid,  // an option used wrongly: Invocation::problem says how
+};
+
+struct Invocation {
+  Mode mode = Mode::Session;
+  std::string file;     // the source file of Run and Check
+  std::string problem;  // for Invalid, in French
+};
+
+// args[0] is the program's own path.
+Invocation parseCommandLine(const std::vector<std::string>& args);
+
+// What --aide prints.
+std::string_view usageText();
+
+// What --version prints, without the line feed.
+std::string_view versionLine();
+
+}  // namespace sorvane

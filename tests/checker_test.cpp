@@ -1,0 +1,291 @@
+// The checker: each mistake a learner makes gets its diagnostic at the right
+// line and column, and nothing else; sound programs get none.
+#include <gtest/gtest.h>
+
+#include "printable.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "checker/catalogue.h"
+#include "checker/checker.h"
+#include "parser/parser.h"
+
+namespace {
+
+using checker::Diagnostic;
+
+struct Expected {
+  std::size_t line;
+  std::size_t column;
+  std::string code;
+};
+
+bool operator==(const Expected& a, const Expected& b) {
+  return a.line == b.line && a.column == b.column && a.code == b.code;
+}
+
+void PrintTo(const Expected& e, std::ostream* os) { *os << e.line << ":" << e.column << " " << e.code; }
+
+std::vector<Expected> found(const std::vector<Diagnostic>& diagnostics) {
+  std::vector<Expected> out;
+  for (const Diagnostic& d : diagnostics) out.push_back({d.line, d.column, std::string(d.code)});
+  return out;
+}
+
+struct MistakeCase {
+  std::string source;
+  std::vector<Expected> expected;
+};
+
+void PrintTo(const MistakeCase& c, std::ostream* os) { *os << testing_support::printable(c.source); }
+
+class FileMistakes : public ::testing::TestWithParam<MistakeCase> {};
+
+TEST_P(FileMistakes, AreFoundWhereTheyAre) {
+  EXPECT_EQ(found(checker::check(GetParam().source)), GetParam().expected)
+      << "source: " << testing_support::printable(GetParam().source, 200);
+}
+
+// The mistakes of a learner's first attempts, as the usability study met them.
+INSTANTIATE_TEST_SUITE_P(
+    WhatLearnersTyped, FileMistakes,
+    ::testing::Values(
+        MistakeCase{"x = -5", {{1, 5, "signe-moins"}}},
+        MistakeCase{"x = 12,5", {{1, 5, "nombre-decimal"}}},
+        MistakeCase{"x = 3.5", {{1, 5, "nombre-decimal"}}},
+        MistakeCase{"x = 08", {{1, 5, "nombre-octal-invalide"}}},
+        MistakeCase{"y = SI 1 > 3 ALORS 1 SINON 0", {{1, 29, "si-sans-fin"}}},
+        MistakeCase{"y = SI 1 > 3 1 SINON 0 FIN", {{1, 14, "si-sans-alors"}}},
+        MistakeCase{"x = 1\nSI x = 3 ALORS 1 SINON 0 FIN", {{2, 6, "egal-dans-condition"}}},
+        MistakeCase{"x = 1\nSI x PLUS_GRAND 5 ALORS y = 1 SINON y = 0 FIN", {{2, 25, "affectation-dans-si"}}},
+        MistakeCase{"x = 1\nx >= 3", {{2, 3, "superieur-ou-egal"}}},
+        MistakeCase{"x = 1\nsi x > 3 alors 1 sinon 0 fin", {{2, 1, "mot-cle-minuscules"}}},
+        MistakeCase{"x1 = 5", {{1, 1, "nom-chiffre"}}},
+        MistakeCase{"élève = 3", {{1, 1, "nom-accent"}}},
+        MistakeCase{"n = 7\nr = n % 2", {{2, 7, "modulo"}}},
+        MistakeCase{"x = 1\nTANTQUE x > 0", {{2, 1, "tantque"}}},
+        MistakeCase{"y = minimum + 1", {{1, 5, "nom-sans-valeur"}}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    BytesThatStartNoToken, FileMistakes,
+    ::testing::Values(
+        MistakeCase{"x = 1\nx <= 3", {{2, 3, "inferieur-ou-egal"}}},
+        MistakeCase{"x = 1\nx => 3", {{2, 3, "superieur-ou-egal"}}},
+        MistakeCase{"x = 1 && 2", {{1, 7, "et-logique"}}},
+        MistakeCase{"x = 1 || 2", {{1, 7, "ou-logique"}}},
+        MistakeCase{"x = !1", {{1, 5, "non-logique"}}},
+        MistakeCase{"x = 1 <> 2", {{1, 7, "caractere-inconnu"}}},
+        MistakeCase{"x = 'bonjour'", {{1, 5, "guillemets"}}},
+        MistakeCase{"x = \"a b\" + 1", {{1, 5, "guillemets"}}},
+        MistakeCase{"x = « a »", {{1, 5, "guillemets"}}},
+        MistakeCase{"x = 2 × 3", {{1, 7, "caractere-inconnu"}}},
+        MistakeCase{"x = 1 + 2x", {{1, 9, "nombre-colle"}}},
+        MistakeCase{"note2b = 1", {{1, 1, "nom-chiffre"}}},
+        MistakeCase{"x = 1 000 000", {{1, 5, "nombre-coupe"}}},
+        MistakeCase{"x = 5;", {{1, 6, "point-virgule"}}},
+        MistakeCase{std::string("x = 1\0y = 2", 11), {{1, 6, "octet-nul"}}},
+        MistakeCase{"x = 1\nélève2 = x", {{2, 1, "nom-accent"}}},
+        MistakeCase{"total = 0 # un # puis {\n", {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, FileMistakes,
+    ::testing::Values(MistakeCase{"x = 010", {{1, 5, "nombre-octal"}}},
+                      MistakeCase{"x = 0, y = 00", {{1, 6, "caractere-inconnu"}}},
+                      MistakeCase{"x = 9223372036854775808", {{1, 5, "nombre-trop-grand"}}},
+                      MistakeCase{"x = 9223372036854775807", {}},
+                      MistakeCase{"x = 0777777777777777777777", {{1, 5, "nombre-octal"}}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    WordsALearnerExpects, FileMistakes,
+    ::testing::Values(MistakeCase{"TANT QUE i < 3", {{1, 1, "tantque"}}},
+                      MistakeCase{"POUR i DE 1 A 3", {{1, 1, "pour"}}},
+                      MistakeCase{"x = 1\nAFFICHER x", {{2, 1, "afficher"}}},
+                      MistakeCase{"LIRE x", {{1, 1, "lire"}}},
+                      MistakeCase{"x = 1 ET 2", {{1, 7, "et-logique"}}},
+                      MistakeCase{"x = 1 or 2", {{1, 7, "ou-logique"}}},
+                      MistakeCase{"x = NON 1", {{1, 5, "non-logique"}}},
+                      MistakeCase{"x = VRAI", {{1, 5, "vrai-faux"}}},
+                      MistakeCase{"x = 1\nRETOUR x", {{2, 1, "retour"}}},
+                      MistakeCase{"Si = 1\nx = Si", {}},
+                      MistakeCase{"et = 1\nx = et + 1", {}},
+                      MistakeCase{"a = 1\nde = 2\nx = a + de", {}},
+                      MistakeCase{"BOUCLE i de 1 a 3\nFIN", {{1, 10, "mot-cle-minuscules"}}},
+                      MistakeCase{"x = a + 1", {{1, 5, "nom-sans-valeur"}}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenConstructs, FileMistakes,
+    ::testing::Values(
+        MistakeCase{"x = 1\nSI x > 3\nALORS 1 SINON 0 FIN", {{2, 1, "si-sur-plusieurs-lignes"}}},
+        MistakeCase{"x = 1\nSI x PLUS_GRAND 5 ALORS\ny = 1\nSINON\ny = 0\nFIN\n", {{2, 1, "si-sur-plusieurs-lignes"}}},
+        MistakeCase{"x = 1\ny = SI x > 3 ALORS 1 2 FIN", {{2, 22, "si-sans-fin"}}},
+        MistakeCase{"BOUCLE i DE 1 A 3\nSI i EGAL 2 ALORS x = 1 FIN\nFIN\n", {{2, 19, "affectation-dans-si"}}},
+        MistakeCase{"BOUCLE DE 1 A 3\nFIN", {{1, 8, "boucle-sans-compteur"}}},
+        MistakeCase{"BOUCLE i 1 A 3\nFIN", {{1, 10, "boucle-sans-de"}}},
+        MistakeCase{"BOUCLE i DE 1 3\nFIN", {{1, 15, "boucle-sans-a"}}},
+        MistakeCase{"BOUCLE i DE 1 A 3\nx = i\n", {{1, 1, "boucle-sans-fin"}}},
+        MistakeCase{"BOUCLE i DE 1 A 2\nBOUCLE j DE 1 A 2\nx = j\nFIN\n", {{1, 1, "boucle-sans-fin"}}},
+        MistakeCase{"x = 1\nFIN", {{2, 1, "fin-en-trop"}}},
+        MistakeCase{"x = (1 + 2", {{1, 11, "parenthese-fermante"}}},
+        MistakeCase{"x = (1 + 2\r\ny = 3", {{1, 11, "parenthese-fermante"}}},
+        MistakeCase{"x = (1 + (2", {{1, 12, "parenthese-fermante"}}},
+        MistakeCase{"x = 1)", {{1, 6, "parenthese-en-trop"}}},
+        MistakeCase{"x = 1 +", {{1, 8, "valeur-manquante"}}},
+        MistakeCase{"x = 1 +\n2", {{1, 8, "valeur-manquante"}}},
+        MistakeCase{"x = 1 >", {{1, 8, "valeur-manquante"}}},
+        MistakeCase{"x =", {{1, 4, "valeur-manquante"}}},
+        MistakeCase{"x = 1\ny = SI x > ALORS 1 SINON 0 FIN", {{2, 12, "valeur-manquante"}}},
+        MistakeCase{"x = SI ALORS 1 SINON 0 FIN", {{1, 8, "valeur-manquante"}}},
+        MistakeCase{"x = 3 * -2", {{1, 9, "signe-moins"}}},
+        MistakeCase{"a = 1\nb = a a", {{2, 7, "operateur-manquant"}}},
+        MistakeCase{"x = 1\n* 3", {{2, 1, "operateur-sans-gauche"}}},
+        MistakeCase{"x = 1\nALORS 2", {{2, 1, "mot-cle-mal-place"}}},
+        MistakeCase{"z = 1\nx = y = z", {{2, 5, "nom-sans-valeur"}, {2, 7, "egal-en-trop"}}},
+        MistakeCase{"x = 1\ny = x + SI x > 3 ALORS 1 FIN", {{2, 9, "si-sans-sinon"}}},
+        MistakeCase{"x = 1\ny = SI x > 3 ALORS 1 FIN", {}},
+        MistakeCase{std::string(parser::kMaxNestingDepth + 1, '(') + "1",
+                    {{1, parser::kMaxNestingDepth + 1, "trop-imbrique"}}}));
+
+// Names read before they get a value: in the order of the text, each once.
+INSTANTIATE_TEST_SUITE_P(
+    NamesWithoutValue, FileMistakes,
+    ::testing::Values(MistakeCase{"x = x + 1", {{1, 5, "nom-sans-valeur"}}},
+                      MistakeCase{"s = 0\nBOUCLE i DE 1 A 3\ns = s + i\nFIN", {}},
+                      MistakeCase{"BOUCLE i DE 1 A 3\ns = s + i\nFIN\ns", {{2, 5, "nom-sans-valeur"}}},
+                      MistakeCase{"y = b + b * b", {{1, 5, "nom-sans-valeur"}}},
+                      MistakeCase{"y = BOUCLE i DE 1 A 2 FIN + i", {}}));
+
+// What the lexer makes of comments and line ends is harmless where it stands.
+INSTANTIATE_TEST_SUITE_P(
+    HarmlessOddities, FileMistakes,
+    ::testing::Values(MistakeCase{"# a\r\n\r\nx = 1\r\n", {}},
+                      MistakeCase{"# a\n  x = 1\n", {}},
+                      MistakeCase{"#a\n#b\n#c\nx = 1\n", {}},
+                      MistakeCase{"x = 1\n\n\ny = x\n", {}},
+                      MistakeCase{"x = 1; y = 2\n", {}}));
+
+TEST(CheckerPlaces, CountCharactersNotBytes) {
+  const std::vector<Diagnostic> diagnostics = checker::check("é = 1\nà = x + 1");
+  ASSERT_EQ(diagnostics.size(), 2u);
+  EXPECT_EQ(diagnostics[1].line, 2u);
+  EXPECT_EQ(diagnostics[1].column, 1u);
+  EXPECT_EQ(diagnostics[1].length, 1u);
+  EXPECT_EQ(diagnostics[1].byteLength, 2u);
+}
+
+// The end of the text too, when the text ends with a line feed.
+TEST(CheckerPlaces, AnEndOfLineIsAPlaceOfNoLengthAfterItsLastCharacter) {
+  const std::vector<Diagnostic> diagnostics = checker::check("x = (1 + 2 # é\n");
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].code, "parenthese-fermante");
+  EXPECT_EQ(diagnostics[0].line, 1u);
+  EXPECT_EQ(diagnostics[0].column, 15u);
+  EXPECT_EQ(diagnostics[0].length, 0u);
+}
+
+// The texts a learner reads, for the mistakes of the study.
+TEST(CheckerMessages, SayWhatWasExpectedAndTheFix) {
+  struct Row {
+    std::string source;
+    std::string message;
+    std::string suggestion;
+  };
+  const std::vector<Row> rows = {
+      {"x = -5", "pas de signe moins devant un nombre ou un nom : le langage n'a que la soustraction",
+       "écrivez 0 - 5"},
+      {"x = 1\nSI x PLUS_GRAND 5 ALORS y = 1 SINON y = 0 FIN",
+       "une affectation dans une branche de SI n'affecte rien : les branches d'un SI sont des valeurs, pas des "
+       "instructions",
+       "affectez le SI entier : y = SI x PLUS_GRAND 5 ALORS 1 SINON 0 FIN"},
+      {"x = 1\nSI x = 3 ALORS 1 SINON 0 FIN",
+       "« = » dans une condition : = donne une valeur à une variable, pour comparer il faut == (ou EGAL)",
+       "écrivez : SI x == 3 ALORS 1 SINON 0 FIN"},
+      {"x = 1\nsi x > 3 alors 1 sinon 0 fin",
+       "« si » n'est pas un mot-clé : les mots-clés s'écrivent en majuscules (SI)",
+       "écrivez : SI x > 3 ALORS 1 SINON 0 FIN"},
+      {"élève = 3", "« élève » : un nom ne peut pas contenir de lettre accentuée", "écrivez eleve"},
+      {"x1 = 5", "« x1 » : un nom ne contient que des lettres et _, pas de chiffres (ici le nom x suivi du nombre 1)",
+       "écrivez par exemple x_un"},
+      {"n = 7\nr = n % 2", "« % » n'existe pas : le langage n'a pas d'opérateur pour le reste d'une division",
+       "le reste de n par 2 s'écrit n - (n / 2) * 2"},
+      {"x = (1 + 2) % 3", "« % » n'existe pas : le langage n'a pas d'opérateur pour le reste d'une division",
+       "le reste de a par b s'écrit a - (a / b) * b"},
+      {"y = SI 1 > 3 ALORS 1 SINON 0\n", "il manque FIN pour fermer le SI, avant la fin de la ligne",
+       "ajoutez FIN au bout : y = SI 1 > 3 ALORS 1 SINON 0 FIN"},
+      {"x = 1 +", "il manque une valeur après « + », avant la fin du fichier", ""},
+      {"x = 1)", "« ) » en trop : aucune parenthèse n'est ouverte ici", "enlevez cette parenthèse"},
+  };
+  for (const Row& row : rows) {
+    const std::vector<Diagnostic> diagnostics = checker::check(row.source);
+    ASSERT_EQ(diagnostics.size(), 1u) << row.source;
+    EXPECT_EQ(diagnostics[0].message, row.message) << row.source;
+    EXPECT_EQ(diagnostics[0].suggestion, row.suggestion) << row.source;
+  }
+}
+
+// Each code once in the catalogue, in the order of its enum, with a message.
+TEST(CheckerCatalogue, HasOneRowPerCodeWithADistinctSlug) {
+  std::set<std::string_view> slugs;
+  for (std::size_t i = 0; i < checker::catalogue().size(); ++i) {
+    const checker::CatalogueRow& row = checker::catalogue()[i];
+    EXPECT_EQ(static_cast<std::size_t>(row.code), i) << row.slug;
+    EXPECT_TRUE(slugs.insert(row.slug).second) << row.slug;
+    EXPECT_FALSE(row.message.empty()) << row.slug;
+  }
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << path;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Run from the source tree (see CMakeLists.txt).
+TEST(CheckerSoundPrograms, TheExamplesAndTheValidGoldenInputsGiveNone) {
+  for (const std::string path : {"examples/somme.sorvane", "examples/table_multiplication.sorvane",
+                                 "examples/conditions.sorvane", "examples/factorielle.sorvane",
+                                 "tests/golden/file_empty/vide.sorvane", "tests/golden/file_null_result/rien.sorvane",
+                                 "tests/golden/file_report/rapport.sorvane",
+                                 "tests/golden/file_long_name/"
+                                 "un_nom_de_fichier_bien_plus_long_que_le_cadre_du_rapport.sorvane"}) {
+    const std::string source = fileText(path);
+    EXPECT_EQ(found(checker::check(source)), std::vector<Expected>{}) << path;
+  }
+}
+
+std::vector<Expected> inSession(const std::string& line, const std::vector<std::string>* known = nullptr) {
+  checker::Options options;
+  options.mode = checker::Mode::Session;
+  if (known != nullptr) {
+    options.knownName = [known](std::string_view name) {
+      return std::find(known->begin(), known->end(), name) != known->end();
+    };
+  }
+  return found(checker::check(line, options));
+}
+
+TEST(CheckerSession, ALineIsAProgramOfItsOwn) {
+  EXPECT_EQ(inSession("BOUCLE i DE 1 A 10"), (std::vector<Expected>{{1, 1, "ligne-incomplete"}}));
+  EXPECT_EQ(inSession("y = SI 1 > 0 ALORS 1 SINON 0"), (std::vector<Expected>{{1, 5, "ligne-incomplete"}}));
+  EXPECT_EQ(inSession("# rien"), (std::vector<Expected>{{1, 1, "commentaire-seul"}}));
+  EXPECT_EQ(inSession("FIN"), (std::vector<Expected>{{1, 1, "fin-en-trop"}}));
+  EXPECT_EQ(inSession("BOUCLE i DE 1 A 10 t = i FIN"), std::vector<Expected>{});
+}
+
+TEST(CheckerSession, NamesAreReadAgainstTheStoreWhenItIsKnown) {
+  const std::vector<std::string> store = {"x"};
+  const std::vector<std::string> empty;
+  EXPECT_EQ(inSession("x + 1", &store), std::vector<Expected>{});
+  EXPECT_EQ(inSession("x + 1", &empty), (std::vector<Expected>{{1, 1, "nom-sans-valeur"}}));
+  EXPECT_EQ(inSession("x + 1"), std::vector<Expected>{});
+  // A word a learner expects is not one once the store holds it.
+  const std::vector<std::string> withEt = {"et"};
+  EXPECT_EQ(inSession("et + 1", &withEt), std::vector<Expected>{});
+  EXPECT_EQ(inSession("et + 1", &empty), (std::vector<Expected>{{1, 1, "et-logique"}}));
+}
+
+}  // namespace
