@@ -541,3 +541,48 @@ TEST(Session, PromptIsFlushedBeforeEachRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page runs a line's evaluation in slices: the same text comes out in
+// the end, and a stop between two slices keeps what the loop had done.
+TEST(SessionInSlices, WritesWhatTheLineWritesOnceDone) {
+  machine::RunOptions slices;
+  slices.turnsPerSlice = 50;
+  slices.turnsBetweenLooks = 10;
+  const std::string line = "x = BOUCLE i DE 1 A 1000 y = i * 2 FIN";
+  std::ostringstream whole;
+  repl::Session plain(whole);
+  ASSERT_TRUE(plain.HandleLine(line));
+  std::ostringstream sliced;
+  repl::Session session(sliced);
+  int pauses = 0;
+  for (auto state = session.StartLine(line, slices); state == repl::Session::LineState::Running;
+       state = session.ContinueLine()) {
+    EXPECT_EQ(sliced.str(), "") << "nothing is written before the line is done";
+    ++pauses;
+  }
+  EXPECT_GE(pauses, 10);
+  EXPECT_EQ(sliced.str(), whole.str());
+  EXPECT_EQ(sliced.str(), "📊 x = BOUCLE i DE 1 A 1000 { y = (i * 2)\n } FIN = 2000\n💾 Variables: i=1000, y=2000, x=2000\n");
+}
+
+TEST(SessionInSlices, AStopBetweenSlicesKeepsTheLoopsProgress) {
+  machine::RunOptions slices;
+  slices.turnsPerSlice = 500;
+  slices.turnsBetweenLooks = 100;
+  std::ostringstream out;
+  repl::Session session(out);
+  ASSERT_EQ(session.StartLine("BOUCLE i DE 1 A 1000000000000 y = i FIN", slices), repl::Session::LineState::Running);
+  ASSERT_EQ(session.ContinueLine(), repl::Session::LineState::Running);
+  runtime::RequestInterruption();
+  ASSERT_EQ(session.ContinueLine(), repl::Session::LineState::Done);
+  EXPECT_FALSE(runtime::InterruptionRequested());
+  const std::string text = out.str();
+  ASSERT_EQ(text.rfind("❌ Erreur: exécution interrompue\n💾 Variables: i=", 0), 0u) << text;
+  const auto i = session.environment().Get("i").first;
+  EXPECT_GE(std::stoll(i->String()), 1000);
+  EXPECT_EQ(session.environment().Get("y").first->String(), i->String());
+}
+
+}  // namespace

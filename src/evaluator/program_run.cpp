@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "evaluator/evaluator.h"
+#include "runtime/interruption.h"
 
 namespace evaluator {
 
@@ -50,6 +51,12 @@ machine::Outcome ProgramRun::resume() {
     outcome = startPiece();
   }
   return outcome;
+}
+
+void ProgramRun::stop() {
+  if (done) return;
+  value = runtime::makeError(std::string(runtime::kInterruptedMessage));
+  done = true;
 }
 
 runtime::ObjectRef EvaluateProgram(std::string source, runtime::Environment& env, std::size_t pieceInstructions) {

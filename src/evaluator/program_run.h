@@ -47,6 +47,10 @@ class ProgramRun {
   // (Finished, with its value) or the next pause.
   machine::Outcome resume();
 
+  // Ends the run here, as the user's stop does: what ran stays, and the
+  // value is the interruption's error.
+  void stop();
+
   bool finished() const { return done; }
   // The program's value, once it has finished.
   const runtime::ObjectRef& result() const { return value; }

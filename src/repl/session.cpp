@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ast/ast.h"
-#include "evaluator/evaluator.h"
+#include "compiler/compiler.h"
 #include "runtime/interruption.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
@@ -91,7 +91,10 @@ void printWelcomeBanner(std::ostream& out) { write(out, kWelcomeBanner); }
 void printHelp(std::ostream& out) { write(out, kHelp); }
 void printGoodbye(std::ostream& out) { write(out, kGoodbye); }
 
-Session::Session(std::ostream& out) : out(out), env(runtime::NewEnvironment()) {}
+Session::Session(std::ostream& out)
+    : out(out), env(runtime::NewEnvironment()), machine(std::make_unique<machine::Machine>(*env)) {}
+
+Session::~Session() = default;
 
 void Session::Open() { printWelcomeBanner(out); }
 
@@ -108,39 +111,64 @@ void Session::InterruptAtPrompt() {
 }
 
 bool Session::HandleLine(std::string_view line) {
+  // Without slices an evaluation never pauses.
+  return StartLine(line, machine::RunOptions{}) != LineState::Ended;
+}
+
+Session::LineState Session::StartLine(std::string_view line, const machine::RunOptions& options) {
   const std::string_view trimmed = trimSpace(line);
   switch (commandOf(trimmed)) {
     case Command::Help:
       printHelp(out);
-      return true;
+      return LineState::Done;
     case Command::Quit:
       printGoodbye(out);
-      return false;
+      return LineState::Ended;
     case Command::Clear:
       env = runtime::NewEnvironment();
+      machine = std::make_unique<machine::Machine>(*env);
       ++clears;
       write(out, "✨ Environnement effacé\n\n");
-      return true;
+      return LineState::Done;
     case Command::Variables:
       showVariables(out, *env);
-      return true;
+      return LineState::Done;
     case Command::None:
       break;
   }
-  if (!trimmed.empty()) evaluateLine(trimmed);
-  return true;
+  if (trimmed.empty()) return LineState::Done;
+  return startEvaluation(trimmed, options);
 }
 
-void Session::evaluateLine(std::string_view source) {
+Session::LineState Session::startEvaluation(std::string_view source, const machine::RunOptions& options) {
   lexer::Lexer l = lexer::New(std::string(source));
   parser::Parser p = parser::New(l);
-  const std::unique_ptr<ast::Program> program = p.ParseProgram();
+  std::unique_ptr<ast::Program> program = p.ParseProgram();
   if (program->Statements.empty()) {
     // Nothing ran, so there is no summary either.
     write(out, "❌ Expression invalide\n\n");
-    return;
+    return LineState::Done;
   }
-  const runtime::ObjectRef result = evaluator::Evaluate(program.get(), *env);
+  compiler::Code code = compiler::compile(program.get(), *env);
+  evaluation = std::make_unique<Evaluation>(Evaluation{std::move(program), std::move(code)});
+  return settle(machine->start(evaluation->code, options));
+}
+
+Session::LineState Session::ContinueLine() {
+  if (!evaluation) return LineState::Done;
+  return settle(machine->resume());
+}
+
+Session::LineState Session::settle(const machine::Outcome& outcome) {
+  if (outcome.state != machine::Outcome::State::Finished) return LineState::Running;
+  // Names the line only read leave no slot behind.
+  env->forgetUnbound(evaluation->code.newSlots);
+  showOutcome(*evaluation->program, outcome.value);
+  evaluation.reset();
+  return LineState::Done;
+}
+
+void Session::showOutcome(const ast::Program& program, const runtime::ObjectRef& result) {
   // The stop has been honoured; the next line runs in full.
   if (runtime::isInterruption(*result)) runtime::ClearInterruption();
   const std::string_view type = result->Type();
@@ -149,7 +177,7 @@ void Session::evaluateLine(std::string_view source) {
     message.erase(0, 7);  // "ERROR: "
     write(out, "❌ Erreur: " + message + "\n");
   } else if (type != "NULL") {
-    const std::string echo = program->String();
+    const std::string echo = program.String();
     if (echo.size() <= kMaxEchoBytes) {
       write(out, "📊 " + echo + " = " + result->String() + "\n");
     } else {

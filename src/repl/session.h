@@ -8,7 +8,11 @@
 #include <ostream>
 #include <string_view>
 
+#include "ast/ast.h"
+#include "compiler/code.h"
+#include "machine/machine.h"
 #include "runtime/environment.h"
+#include "runtime/object.h"
 
 namespace repl {
 
@@ -22,6 +26,9 @@ void printGoodbye(std::ostream& out);
 class Session {
  public:
   explicit Session(std::ostream& out);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   // The welcome banner, once, at the start.
   void Open();
@@ -29,6 +36,13 @@ class Session {
   // Runs one line (without its line feed) as the user typed it. False once
   // the line has ended the session.
   bool HandleLine(std::string_view line);
+
+  // The same, for a caller that runs the evaluation in slices (the page):
+  // Running when the line's evaluation paused, to go on with ContinueLine;
+  // what the line writes comes once it is done.
+  enum class LineState { Done, Ended, Running };
+  LineState StartLine(std::string_view line, const machine::RunOptions& options);
+  LineState ContinueLine();
   // The line was over the length limit and none of it ran.
   void RefuseLongLine();
   // The user pressed Ctrl+C while a line was awaited.
@@ -39,10 +53,20 @@ class Session {
   std::size_t clearCount() const { return clears; }
 
  private:
-  void evaluateLine(std::string_view source);
+  // A line's evaluation, kept while it pauses.
+  struct Evaluation {
+    std::unique_ptr<ast::Program> program;
+    compiler::Code code;
+  };
+
+  LineState startEvaluation(std::string_view source, const machine::RunOptions& options);
+  LineState settle(const machine::Outcome& outcome);
+  void showOutcome(const ast::Program& program, const runtime::ObjectRef& result);
 
   std::ostream& out;
   std::unique_ptr<runtime::Environment> env;
+  std::unique_ptr<machine::Machine> machine;  // runs on env
+  std::unique_ptr<Evaluation> evaluation;
   std::size_t clears = 0;
 };
 

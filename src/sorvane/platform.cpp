@@ -67,10 +67,12 @@ std::wstring systemPath(const std::string& path) {
 }
 
 std::FILE* openForReading(const std::string& path) { return _wfopen(systemPath(path).c_str(), L"rb"); }
+std::FILE* openForWriting(const std::string& path) { return _wfopen(systemPath(path).c_str(), L"wb"); }
 
 #else
 
 std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+std::FILE* openForWriting(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
 
 #endif
 
@@ -164,6 +166,25 @@ bool readFile(const std::string& path, std::string& contents, std::string& error
   if (failed) {
     contents.clear();
     error = "read " + path + ": " + systemMessage(code);
+    return false;
+  }
+  return true;
+}
+
+bool writeFile(const std::string& path, std::string_view contents, std::string& error) {
+  errno = 0;
+  std::FILE* file = openForWriting(path);
+  if (file == nullptr) {
+    const int code = errno;
+    error = "open " + path + ": " + systemMessage(code);
+    return false;
+  }
+  errno = 0;
+  const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+  const int code = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    error = "write " + path + ": " + systemMessage(written ? errno : code);
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sorvane::platform {
@@ -19,6 +20,10 @@ bool pathMissing(const std::string& path);
 // Reads the file whole into contents. On failure returns false and sets error
 // to "open <path>: <message>" or "read <path>: <message>".
 bool readFile(const std::string& path, std::string& contents, std::string& error);
+
+// Writes contents as the whole file, replacing it. On failure returns false
+// and sets error to "open <path>: <message>" or "write <path>: <message>".
+bool writeFile(const std::string& path, std::string_view contents, std::string& error);
 
 // The current local date and time.
 std::tm localTimeNow();

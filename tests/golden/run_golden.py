@@ -40,6 +40,11 @@ DURATION_MASK = rb"\1<DURATION>\n"
 EXPANSION = re.compile(rb"\{(\d+)\*(.)\}", re.S)
 
 
+# A file the program must write in its folder, compared byte for byte:
+# written-<name> holds what <name> must hold.
+WRITTEN_PREFIX = "written-"
+
+
 def mask(output):
     output = DATE_LINE.sub(DATE_MASK, output)
     return DURATION_LINE.sub(DURATION_MASK, output)
@@ -131,6 +136,22 @@ def main():
                         output.decode("utf-8", "backslashreplace").splitlines(keepends=True),
                         "expected", "printed")
                     sys.stdout.writelines(line if line.endswith("\n") else line + "\n" for line in diff)
+                for written in sorted(os.listdir(case)):
+                    if not written.startswith(WRITTEN_PREFIX):
+                        continue
+                    name = written[len(WRITTEN_PREFIX):]
+                    made = os.path.join(workdir, name)
+                    with open(os.path.join(case, written), "rb") as f:
+                        wanted = f.read()
+                    got = None
+                    if os.path.exists(made):
+                        with open(made, "rb") as f:
+                            got = f.read()
+                        os.remove(made)
+                    if got != wanted:
+                        failures += 1
+                        print(f"FAIL {where}: the file {name} it wrote differs from {written}:"
+                              f" {got!r:.300} instead of {wanted!r:.300}")
                 if run.returncode != expected_status:
                     failures += 1
                     print(f"FAIL {where}: exit status {run.returncode}, expected {expected_status}")

@@ -1,0 +1,33 @@
+// A file run a teacher can follow: one statement at a time, with the
+// variables each one changed (step by step), or the whole run followed by
+// the table of every variable after every step (a trace). Both end with the
+// usual report and the usual exit status.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "repl/line_reader.h"
+#include "sorvane/file_run.h"
+#include "stepper/trace.h"
+
+namespace sorvane {
+
+// After each step it reads a line from keys: empty for the next step, "c" to
+// run to the end, "q" to stop (as does Ctrl+C, or the end of the keys).
+int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path, std::string source,
+                const DateTimeSource& now);
+
+struct TraceOptions {
+  std::size_t maxRows = stepper::kDefaultTraceRows;
+  bool printTable = true;
+  // Where to write the table as CSV; empty for nowhere.
+  std::string csvPath;
+};
+
+int traceThrough(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
+                 const TraceOptions& options);
+
+}  // namespace sorvane

@@ -1,0 +1,36 @@
+// The variables of a store at one moment, as a step shows them: every
+// binding in first-binding order, errors included, each with its text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/environment.h"
+
+namespace stepper {
+
+struct Variable {
+  std::string name;
+  std::string text;  // the value's display text; "erreur: <message>" for an error
+};
+
+using Snapshot = std::vector<Variable>;
+
+Snapshot snapshotOf(const runtime::Environment& env);
+
+// A value as a step shows it.
+std::string valueText(const runtime::Object& value);
+
+// What changed from before to after: the variables bound anew, and those
+// whose text differs. after never has fewer variables than before, in the
+// same order, as a store only grows.
+struct Change {
+  std::string name;
+  bool isNew;
+  std::string before;  // empty when isNew
+  std::string after;
+};
+
+std::vector<Change> changesBetween(const Snapshot& before, const Snapshot& after);
+
+}  // namespace stepper

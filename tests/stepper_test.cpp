@@ -1,0 +1,83 @@
+// The step-by-step mode's texts and the trace of a run: what changed at a
+// step, the table of the variables after every step, and its CSV.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "evaluator/program_run.h"
+#include "lexer/source_map.h"
+#include "stepper/snapshot.h"
+#include "stepper/step_text.h"
+#include "stepper/trace.h"
+#include "stepper/trace_table.h"
+
+namespace {
+
+// The trace of source run to its end, recording at most maxRows rows.
+stepper::Trace traceOf(const std::string& source, std::size_t maxRows = stepper::kDefaultTraceRows) {
+  auto env = runtime::NewEnvironment();
+  evaluator::ProgramRun::Options options;
+  options.steps = true;
+  evaluator::ProgramRun run(source, *env, options);
+  const lexer::SourceMap map(run.source());
+  stepper::Trace trace(maxRows);
+  for (auto outcome = run.resume(); outcome.state != machine::Outcome::State::Finished; outcome = run.resume()) {
+    trace.record(map.positionOf(outcome.position).line, *env);
+  }
+  return trace;
+}
+
+TEST(Changes, NewNamesAndChangedValuesOnly) {
+  const stepper::Snapshot before = {{"a", "1"}, {"b", "vrai"}};
+  const stepper::Snapshot after = {{"a", "1"}, {"b", "faux"}, {"c", "erreur: division by zero"}};
+  const auto changes = stepper::changesBetween(before, after);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(stepper::changesText(changes),
+            "   b : vrai → faux\n"
+            "   c : erreur: division by zero   ✨ nouvelle variable\n");
+  EXPECT_EQ(stepper::changesText({}), "   (aucune variable n'a changé)\n");
+  EXPECT_EQ(stepper::stepHeading(3, "\t  total = total + i"), "▶ ligne 3 │ total = total + i\n");
+}
+
+TEST(Trace, TheTableOfASumHasARowPerStepAndMarksWhatChanged) {
+  const stepper::Trace trace = traceOf("total = 0\nBOUCLE i DE 1 A 3\ntotal = total + i\nFIN\ntotal");
+  EXPECT_EQ(stepper::traceTable(trace),
+            "\n📋 TABLEAU DE SUIVI:\n"
+            "┌───────┬───────┬───────┬─────┐\n"
+            "│ Étape │ Ligne │ total │ i   │\n"
+            "├───────┼───────┼───────┼─────┤\n"
+            "│ 1     │ 1     │ 0 *   │     │\n"
+            "│ 2     │ 3     │ 1 *   │ 1 * │\n"
+            "│ 3     │ 3     │ 3 *   │ 2 * │\n"
+            "│ 4     │ 3     │ 6 *   │ 3 * │\n"
+            "│ 5     │ 2     │ 6     │ 3   │\n"
+            "│ 6     │ 5     │ 6     │ 3   │\n"
+            "└───────┴───────┴───────┴─────┘\n"
+            "   *: valeur changée à cette étape\n");
+  EXPECT_EQ(stepper::traceCsv(trace),
+            "\xEF\xBB\xBF"
+            "étape;ligne;total;i\r\n1;1;0;\r\n2;3;1;1\r\n3;3;3;2\r\n4;3;6;3\r\n5;2;6;3\r\n6;5;6;3\r\n");
+}
+
+TEST(Trace, BooleansAreWordsAndAFailingStatementIsNoStep) {
+  const stepper::Trace trace = traceOf("b = 1 < 2\nn = SI 0 ALORS 1 FIN\ne = 1 / 0");
+  // The failing statement never completes: its error is no step.
+  ASSERT_EQ(trace.rows().size(), 2u);
+  // A variable not bound yet has an empty cell.
+  EXPECT_EQ(stepper::traceCsv(trace), "\xEF\xBB\xBF" "étape;ligne;b;n\r\n1;1;vrai;\r\n2;2;vrai;null\r\n");
+  const stepper::Trace held = traceOf("BOUCLE i DE 1 A 2 e = i / (i - 1) FIN");
+  ASSERT_EQ(held.rows().size(), 0u);
+}
+
+TEST(Trace, StopsRecordingAfterItsRowsAndCountsTheRest) {
+  const stepper::Trace trace = traceOf("s = 0\nBOUCLE i DE 1 A 1000\ns = s + i\nFIN", 5);
+  EXPECT_EQ(trace.rows().size(), 5u);
+  EXPECT_EQ(trace.steps(), 1002u);
+  EXPECT_EQ(trace.leftOut(), 997u);
+  const std::string table = stepper::traceTable(trace);
+  EXPECT_NE(table.find("│ 5     │ 3     │ 10 * │ 4 * │\n└"), std::string::npos) << table;
+  EXPECT_NE(table.find("997 étapes suivantes ne sont pas dans le tableau, limité à 5 lignes"), std::string::npos)
+      << table;
+}
+
+}  // namespace
