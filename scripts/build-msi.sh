@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
 # Builds one Windows installer package of sorvane with wixl:
-#   scripts/build-msi.sh ARCH VERSION EXE OUTPUT.msi
+#   scripts/build-msi.sh ARCH VERSION EXE PAGE OUTPUT.msi
 # ARCH is x64 or x86, VERSION the product version (1.0.0), EXE the sorvane.exe
-# to ship. README.md and examples/ come from the source tree, the package's
-# layout from packaging/windows/sorvane.wxs.
+# to ship, PAGE the browser page (scripts/web.sh), installed as sorvane.html.
+# README.md and examples/ come from the source tree, the package's layout
+# from packaging/windows/sorvane.wxs.
 # Needs wixl and msitools (scripts/install-dist.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-if [ "$#" -ne 4 ]; then
-  echo "usage: $0 x64|x86 VERSION EXE OUTPUT.msi" >&2
+if [ "$#" -ne 5 ]; then
+  echo "usage: $0 x64|x86 VERSION EXE PAGE OUTPUT.msi" >&2
   exit 2
 fi
-arch=$1 version=$2 exe=$3 out=$4
-exe=$(readlink -f "$exe") out=$(readlink -m "$out")
+arch=$1 version=$2 exe=$3 page=$4 out=$5
+exe=$(readlink -f "$exe") page=$(readlink -f "$page") out=$(readlink -m "$out")
 case "$arch" in
   x64) program_files=ProgramFiles64Folder win64=yes ;;
   x86) program_files=ProgramFilesFolder win64=no ;;
   *) echo "error: ARCH must be x64 or x86, not '$arch'" >&2; exit 2 ;;
 esac
 [ -f "$exe" ] || { echo "error: no executable at $exe" >&2; exit 1; }
+[ -f "$page" ] || { echo "error: no page at $page" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,6 +35,7 @@ print(str(uuid.uuid5(uuid.UUID("9f1c2a4e-7b3d-4e58-a6c0-2d8e5f7b9a13"), " ".join
 # wixl takes only relative source paths: stage what ships beside the sources.
 mkdir -p "$work/files"
 cp "$exe" "$work/files/sorvane.exe"
+cp "$page" "$work/files/sorvane.html"
 cp "$root/README.md" "$root/packaging/windows/sorvane.ico" "$work/files/"
 cp -r "$root/examples" "$work/files/examples"
 cp "$root/packaging/windows/sorvane.wxs" "$work/"
@@ -51,7 +54,7 @@ wixl -a "$arch" -o "$msi" \
   -D Version="$version" -D ProductCode="$product_code" \
   -D ProgramFilesDir="$program_files" -D Win64="$win64" \
   -D ExeSource=files/sorvane.exe -D ReadmeSource=files/README.md \
-  -D IconSource=files/sorvane.ico -D ExamplesDir=files/examples \
+  -D IconSource=files/sorvane.ico -D PageSource=files/sorvane.html -D ExamplesDir=files/examples \
   sorvane.wxs examples.wxs 2>wixl.log || { cat wixl.log >&2; exit 1; }
 if grep -qiE "warning|critical|unimplemented" wixl.log; then
   cat wixl.log >&2

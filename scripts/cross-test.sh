@@ -5,8 +5,9 @@
 #   build-win32  Windows x86, under 32-bit Wine through qemu-i386
 #   build-i686   Linux i686, under qemu-i386
 # then makes the Windows packages (MSIs and zips) from the two Windows builds
-# into build-packages and tests them in a fresh Wine prefix of their own
-# ($WINEPREFIX-packages): tests/packaging/windows_packages_test.py.
+# and the browser page (dist/web/index.html, built by scripts/web.sh when it
+# is not there yet) into build-packages and tests them in a fresh Wine prefix
+# of their own ($WINEPREFIX-packages): tests/packaging/windows_packages_test.py.
 # Prints the counts of each target and of the packages, then one last line
 # "N passed, M failed" over all, and exits non-zero if anything failed (a
 # build included).
@@ -83,11 +84,13 @@ done
 
 echo "== packages: build (build-packages) and test"
 t0=$SECONDS
+page=dist/web/index.html
+[ -f "$page" ] || scripts/web.sh
 if [ -f build-win64/sorvane.exe ] && [ -f build-win32/sorvane.exe ] &&
-   scripts/package-windows.sh build-win64/sorvane.exe build-win32/sorvane.exe build-packages; then
+   scripts/package-windows.sh build-win64/sorvane.exe build-win32/sorvane.exe "$page" build-packages; then
   log=build-packages/windows_packages_test.log
   package_status=0
-  python3 tests/packaging/windows_packages_test.py --packages build-packages \
+  python3 tests/packaging/windows_packages_test.py --packages build-packages --page "$page" \
     --prefix "$WINEPREFIX-packages" 2>&1 | tee "$log" || package_status=$?
   read -r passed failed <<<"$(sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$log" | tail -n1)"
   passed=${passed:-0} failed=${failed:-0}

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the Windows packages need on top of scripts/install-cross.sh:
-# wixl and msitools (build and patch the MSIs), zip and unzip (the portable
-# archives). Idempotent: only missing packages are installed and `apt-get
-# update` runs only then. Safe without stdin, as root.
+# Installs what the packages need on top of scripts/install-cross.sh: wixl
+# and msitools (build and patch the MSIs), zip and unzip (the portable
+# archives); dpkg-dev (dpkg-shlibdeps), lintian, and the i386 C++ runtime
+# from which dpkg-shlibdeps reads the i386 program's dependencies and with
+# which that program runs (the Debian packages). Idempotent: only missing
+# packages are installed and `apt-get update` runs only then. Safe without
+# stdin, as root.
 set -euo pipefail
 
 export DEBIAN_FRONTEND=noninteractive
@@ -19,7 +22,7 @@ installed() {
   [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" = "installed" ]
 }
 
-PKGS=(wixl msitools zip unzip)
+PKGS=(wixl msitools zip unzip dpkg-dev lintian libstdc++6:i386)
 missing=()
 for p in "${PKGS[@]}"; do
   installed "$p" || missing+=("$p")

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Makes sorvane's Windows packages from the two built executables:
-#   scripts/package-windows.sh EXE_X64 EXE_X86 OUTPUT_DIR
+#   scripts/package-windows.sh EXE_X64 EXE_X86 PAGE OUTPUT_DIR
 # writes into OUTPUT_DIR, for the version in CMakeLists.txt:
 #   sorvane-VERSION-x64.msi, sorvane-VERSION-x86.msi       installers
 #   sorvane-VERSION-windows-x64.zip, ...-windows-x86.zip   portable: the
-#       executable, README.md and examples/ in one folder of the same name
+#       executable, README.md, examples/ and the browser page PAGE
+#       (scripts/web.sh) as sorvane.html, in one folder of the same name
 # The executables are stripped on the way. Needs wixl, msitools and zip
 # (scripts/install-dist.sh) and the mingw-w64 binutils.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-if [ "$#" -ne 3 ]; then
-  echo "usage: $0 EXE_X64 EXE_X86 OUTPUT_DIR" >&2
+if [ "$#" -ne 4 ]; then
+  echo "usage: $0 EXE_X64 EXE_X86 PAGE OUTPUT_DIR" >&2
   exit 2
 fi
-exe_x64=$(readlink -f "$1") exe_x86=$(readlink -f "$2") out=$(readlink -m "$3")
+exe_x64=$(readlink -f "$1") exe_x86=$(readlink -f "$2") page=$(readlink -f "$3") out=$(readlink -m "$4")
 
 version=$(sed -n 's/^project(sorvane VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
 [ -n "$version" ] || { echo "error: no version in CMakeLists.txt's project()" >&2; exit 1; }
@@ -31,8 +32,9 @@ for target in "x64 x86_64 $exe_x64" "x86 i686 $exe_x86"; do
   "$triple-w64-mingw32-strip" -o "$stage/sorvane.exe" "$exe"
   cp "$root/README.md" "$stage/"
   cp -r "$root/examples" "$stage/examples"
+  cp "$page" "$stage/sorvane.html"
 
-  "$root/scripts/build-msi.sh" "$arch" "$version" "$stage/sorvane.exe" "$out/sorvane-$version-$arch.msi"
+  "$root/scripts/build-msi.sh" "$arch" "$version" "$stage/sorvane.exe" "$page" "$out/sorvane-$version-$arch.msi"
 
   rm -f "$out/$name.zip"
   # -X: no Unix owners or extra timestamps, which Windows ignores anyway.

@@ -3,10 +3,11 @@
 what a user and the machine get from them:
 
   - each executable: its architecture, version resource and icon;
-  - each MSI, installed silently: the files under Program Files, the
-    .sorvane file type (registry, a shell "open" of a file, and its
-    right-click action "Vérifier" through the shell), the
-    Start-menu shortcut, the install folder on the machine's PATH, the
+  - each MSI, installed silently: the files under Program Files (the
+    browser page among them), the .sorvane file type (registry, a shell
+    "open" of a file, and its right-click action "Vérifier" through the
+    shell), the two Start-menu shortcuts (the session, and the page in the
+    browser), the install folder on the machine's PATH, the
     Programs-and-Features entry, an example run through the PATH;
     uninstalled silently: nothing of it left on disk, in the registry or
     in PATH;
@@ -14,9 +15,10 @@ what a user and the machine get from them:
     the other, no downgrade over a newer version;
   - each portable zip: its contents, and an example run from it.
 
-    windows_packages_test.py --packages DIR --prefix PATH [--keep-prefix]
+    windows_packages_test.py --packages DIR --page PAGE --prefix PATH [--keep-prefix]
 
-DIR holds what scripts/package-windows.sh makes. PATH is the Wine prefix to
+DIR holds what scripts/package-windows.sh makes, PAGE is the page it was
+given, which every package must carry. PATH is the Wine prefix to
 create (anything there is removed first). Ends with "N passed, M failed",
 counting the groups of checks above, and exits non-zero on any failure.
 """
@@ -68,10 +70,10 @@ def version_of_cmake_project():
     return re.search(r"^project\(sorvane VERSION ([0-9.]+)", text, re.M).group(1)
 
 
-def shipped_files():
+def shipped_files(page):
     """{path relative to the install folder: bytes} of everything but the
     executable, which is checked on its own."""
-    files = {"README.md": (SOURCE_DIR / "README.md").read_bytes()}
+    files = {"README.md": (SOURCE_DIR / "README.md").read_bytes(), "sorvane.html": page}
     for example in sorted((SOURCE_DIR / "examples").glob("*.sorvane")):
         files[f"examples/{example.name}"] = example.read_bytes()
     return files
@@ -105,9 +107,10 @@ def msi_property(msi, name):
 
 
 class PackageTests:
-    def __init__(self, wine, packages, version, work):
+    def __init__(self, wine, packages, page, version, work):
         self.wine = wine
         self.packages = packages
+        self.page = page
         self.version = version
         self.work = work
         self.user = getpass.getuser()
@@ -243,7 +246,7 @@ class PackageTests:
 
         # Files: exactly what ships, byte for byte.
         check(folder.is_dir(), f"{arch}: nothing installed in {install_dir}")
-        expected = shipped_files()
+        expected = shipped_files(self.page)
         present = sorted(str(p.relative_to(folder)) for p in folder.rglob("*") if p.is_file())
         check(present == sorted([*expected, "sorvane.exe"]),
               f"{arch}: {install_dir} holds {present}, expected sorvane.exe and {sorted(expected)}")
@@ -289,12 +292,19 @@ class PackageTests:
                   f"{arch}: the action Vérifier on {name}: expected status {status} and {shown!r}, "
                   f"got {result.describe()}")
 
-        # Start menu: one shortcut to the installed program.
-        shortcuts = self.start_menu_shortcuts()
-        check(len(shortcuts) == 1, f"{arch}: Start-menu shortcuts found: {shortcuts or 'none'}")
-        link = shortcuts[0].read_bytes()
-        check(exe.encode("cp1252") in link or exe.encode("utf-16-le") in link,
-              f"{arch}: the Start-menu shortcut does not point to {exe}")
+        # Start menu: the session, and the page, which the shortcut opens
+        # through the file's own type, in the default browser.
+        shortcuts = {link.name: link.read_bytes() for link in self.start_menu_shortcuts()}
+        targets = {"sorvane.lnk": exe, "sorvane (navigateur).lnk": install_dir + r"\sorvane.html"}
+        check(sorted(shortcuts) == sorted(targets),
+              f"{arch}: Start-menu shortcuts found: {sorted(shortcuts) or 'none'}, expected {sorted(targets)}")
+        for name, target in targets.items():
+            link = shortcuts[name]
+            for other in set(targets.values()) - {target}:
+                check(not any(form in link for form in (other.encode("cp1252"), other.encode("utf-16-le"))),
+                      f"{arch}: the Start-menu shortcut {name} points to {other}")
+            check(target.encode("cp1252") in link or target.encode("utf-16-le") in link,
+                  f"{arch}: the Start-menu shortcut {name} does not point to {target}")
 
         # PATH: the install folder in front of what was there.
         path = self.wine.environment_value("Path")
@@ -349,7 +359,10 @@ class PackageTests:
         older = self.work / f"sorvane-{older_version}-x64.msi"
         exe = self.work / "sorvane-x64.exe"
         exe.write_bytes(self.exes["x64"])
-        subprocess.run([str(SOURCE_DIR / "scripts/build-msi.sh"), "x64", older_version, str(exe), str(older)],
+        page = self.work / "sorvane.html"
+        page.write_bytes(self.page)
+        subprocess.run([str(SOURCE_DIR / "scripts/build-msi.sh"), "x64", older_version, str(exe), str(page),
+                        str(older)],
                        check=True, stdout=subprocess.DEVNULL)
 
         with self.cleaned_up_on_failure(older, self.msi("x64"), self.msi("x86")):
@@ -378,11 +391,11 @@ class PackageTests:
         folder = self.zip_folder(arch)
         with zipfile.ZipFile(self.zip_path(arch)) as archive:
             names = sorted(n for n in archive.namelist() if not n.endswith("/"))
-            expected = sorted(f"{folder}/{name}" for name in [*shipped_files(), "sorvane.exe"])
+            expected = sorted(f"{folder}/{name}" for name in [*shipped_files(self.page), "sorvane.exe"])
             check(names == expected, f"{arch} zip holds {names}, expected {expected}")
             target = self.work / f"portable-{arch}"
             archive.extractall(target)
-        for name, data in shipped_files().items():
+        for name, data in shipped_files(self.page).items():
             check((target / folder / name).read_bytes() == data, f"{arch} zip: {name} differs from the source")
         result = self.wine.run([r"sorvane.exe", r"examples\somme.sorvane"], loader=ARCHES[arch]["loader"],
                                cwd=target / folder)
@@ -394,6 +407,7 @@ class PackageTests:
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--packages", required=True, type=pathlib.Path)
+    parser.add_argument("--page", required=True, type=pathlib.Path)
     parser.add_argument("--prefix", required=True, type=pathlib.Path)
     parser.add_argument("--keep-prefix", action="store_true")
     args = parser.parse_args()
@@ -402,7 +416,7 @@ def main():
     passed = failed = 0
     with WinePrefix(args.prefix, keep=args.keep_prefix) as wine:
         work = wine.path / "drive_c" / "package-tests"
-        tests = PackageTests(wine, args.packages.resolve(), version, work)
+        tests = PackageTests(wine, args.packages.resolve(), args.page.read_bytes(), version, work)
         groups = [
             ("executables: architecture, version resource, icon", tests.test_executables),
             ("x64 MSI: install, check, uninstall", lambda: tests.test_install_and_uninstall("x64")),
