@@ -36,6 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CommandCase{{}, Mode::Session, ""},
                       CommandCase{{"--verifier", "prog.sorvane"}, Mode::Check, "prog.sorvane"},
                       CommandCase{{"--verifier", "prog.txt"}, Mode::Check, "prog.txt"},
+                      CommandCase{{"--pas-a-pas", "prog.sorvane"}, Mode::Step, "prog.sorvane"},
+                      CommandCase{{"--trace", "prog.sorvane"}, Mode::Trace, "prog.sorvane"},
+                      CommandCase{{"--trace-csv", "t.csv", "prog.sorvane"}, Mode::Trace, "prog.sorvane"},
+                      CommandCase{{"prog.sorvane", "--trace"}, Mode::Run, "prog.sorvane"},
                       CommandCase{{"--aide"}, Mode::Help, ""},
                       CommandCase{{"--help"}, Mode::Help, ""},
                       CommandCase{{"-h"}, Mode::Help, ""},
@@ -56,15 +60,53 @@ TEST(CommandLineProblems, AreToldInFrench) {
     std::vector<std::string> args;
     std::string problem;
   };
-  const std::vector<Row> rows = {
+  std::vector<Row> rows = {
       {{"sorvane", "--verifier"}, "--verifier attend le nom d'un fichier .sorvane"},
       {{"sorvane", "--verifier", "a.sorvane", "b.sorvane"}, "argument inattendu : « b.sorvane »"},
       {{"sorvane", "--aide", "--version"}, "une seule action à la fois : « --version » en plus"},
+      {{"sorvane", "--trace", "--pas-a-pas", "p.sorvane"}, "une seule action à la fois : « --pas-a-pas » en plus"},
+      {{"sorvane", "--version", "p.sorvane"}, "argument inattendu : « p.sorvane »"},
+      {{"sorvane", "--pas-a-pas"}, "--pas-a-pas attend le nom d'un fichier .sorvane"},
+      {{"sorvane", "--trace-csv", "t.csv"}, "--trace-csv attend le nom d'un fichier .sorvane"},
+      {{"sorvane", "--trace-csv"}, "--trace-csv attend le nom du fichier CSV à écrire"},
+      // A table written over a program would lose it.
+      {{"sorvane", "--trace-csv", "p.sorvane", "q.sorvane"},
+       "--trace-csv écrirait le tableau dans « p.sorvane » : donnez un nom en .csv"},
+      {{"sorvane", "--trace-max", "5", "--verifier", "p.sorvane"}, "--trace-max ne va qu'avec --trace ou --trace-csv"},
+      {{"sorvane", "--pas-a-pas", "p.sorvane", "--trace-csv", "t.csv"},
+       "--trace-csv ne va qu'avec --trace ou --trace-csv"},
   };
+  const std::string badCount = "--trace-max attend un nombre de lignes, de 1 à 1000000000";
+  for (const char* count : {"0", "-5", "dix", "1000000001", "99999999999999999999", "", "5 "}) {
+    rows.push_back({{"sorvane", "--trace-max", count, "--trace", "p.sorvane"}, badCount});
+  }
+  rows.push_back({{"sorvane", "--trace", "p.sorvane", "--trace-max"}, badCount});
   for (const Row& row : rows) {
     const sorvane::Invocation invocation = sorvane::parseCommandLine(row.args);
     EXPECT_EQ(invocation.mode, Mode::Invalid);
     EXPECT_EQ(invocation.problem, row.problem);
+  }
+}
+
+TEST(CommandLineTraces, TakeTheirRowsAndFileInAnyOrder) {
+  struct Row {
+    std::vector<std::string> args;
+    sorvane::TraceOptions wanted;
+  };
+  const std::vector<Row> rows = {
+      {{"sorvane", "--trace", "p.sorvane"}, {1000, true, ""}},
+      {{"sorvane", "--trace-csv", "t.csv", "p.sorvane"}, {1000, false, "t.csv"}},
+      {{"sorvane", "--trace-max", "10", "--trace", "p.sorvane"}, {10, true, ""}},
+      {{"sorvane", "--trace", "p.sorvane", "--trace-max", "1000000000"}, {1000000000, true, ""}},
+      {{"sorvane", "--trace-csv", "t.csv", "--trace", "--trace-max", "1", "p.sorvane"}, {1, true, "t.csv"}},
+  };
+  for (const Row& row : rows) {
+    const sorvane::Invocation invocation = sorvane::parseCommandLine(row.args);
+    EXPECT_EQ(invocation.mode, Mode::Trace) << invocation.problem;
+    EXPECT_EQ(invocation.file, "p.sorvane");
+    EXPECT_EQ(invocation.trace.maxRows, row.wanted.maxRows) << row.args[1];
+    EXPECT_EQ(invocation.trace.printTable, row.wanted.printTable) << row.args[1];
+    EXPECT_EQ(invocation.trace.csvPath, row.wanted.csvPath) << row.args[1];
   }
 }
 

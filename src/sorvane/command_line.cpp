@@ -6,24 +6,29 @@ namespace sorvane {
 
 namespace {
 
-// What follows an option on the command line.
-enum class Operands {
-  None,
-  SourceFile,  // FICHIER
+// What an option does, and what it takes after it.
+enum class Effect {
+  ChooseMode,  // the mode, which takes the source file when it needs one
+  TraceRows,   // --trace-max N
+  TraceCsv,    // --trace-csv TABLEAU.csv
 };
 
 struct OptionRow {
   std::string_view name;
-  Mode mode;
-  Operands operands;
+  Effect effect;
+  Mode mode;  // for ChooseMode
 };
 
 constexpr OptionRow kOptions[] = {
-    {"--verifier", Mode::Check, Operands::SourceFile},
-    {"--aide", Mode::Help, Operands::None},
-    {"--help", Mode::Help, Operands::None},
-    {"-h", Mode::Help, Operands::None},
-    {"--version", Mode::Version, Operands::None},
+    {"--verifier", Effect::ChooseMode, Mode::Check},
+    {"--pas-a-pas", Effect::ChooseMode, Mode::Step},
+    {"--trace", Effect::ChooseMode, Mode::Trace},
+    {"--trace-max", Effect::TraceRows, Mode::Trace},
+    {"--trace-csv", Effect::TraceCsv, Mode::Trace},
+    {"--aide", Effect::ChooseMode, Mode::Help},
+    {"--help", Effect::ChooseMode, Mode::Help},
+    {"-h", Effect::ChooseMode, Mode::Help},
+    {"--version", Effect::ChooseMode, Mode::Version},
 };
 
 const OptionRow* optionNamed(std::string_view name) {
@@ -33,7 +38,27 @@ const OptionRow* optionNamed(std::string_view name) {
   return nullptr;
 }
 
-Invocation invalid(std::string problem) { return {Mode::Invalid, {}, std::move(problem)}; }
+bool takesFile(Mode mode) { return mode == Mode::Check || mode == Mode::Step || mode == Mode::Trace; }
+
+// A row count: digits only, at least 1, and small enough to mean something.
+bool parseRowCount(std::string_view text, std::size_t& rows) {
+  constexpr std::size_t kMost = 1'000'000'000;
+  if (text.empty() || text.size() > 10) return false;
+  std::size_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (value == 0 || value > kMost) return false;
+  rows = value;
+  return true;
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+Invocation invalid(std::string problem) { return {Mode::Invalid, {}, std::move(problem), {}}; }
 
 constexpr std::string_view kUsage =
     "sorvane " SORVANE_VERSION " : un langage de programmation en français\n"
@@ -62,23 +87,64 @@ constexpr std::string_view kUsage =
 
 Invocation parseCommandLine(const std::vector<std::string>& args) {
   if (args.size() < 2) return {};
-  // Any argument that is no option is the file to run, and what follows it
-  // is ignored.
-  if (optionNamed(args[1]) == nullptr) return {Mode::Run, args[1], {}};
+  // A first argument that is no option is the file to run, and what follows
+  // it is ignored.
+  if (optionNamed(args[1]) == nullptr) return {Mode::Run, args[1], {}, {}};
 
   Invocation invocation;
-  bool modeChosen = false;
+  const OptionRow* modeOption = nullptr;
+  const OptionRow* traceSetting = nullptr;
+  bool fileGiven = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const OptionRow* option = optionNamed(args[i]);
-    if (option == nullptr) return invalid("argument inattendu : « " + args[i] + " »");
-    if (modeChosen) return invalid("une seule action à la fois : « " + args[i] + " » en plus");
-    modeChosen = true;
-    invocation.mode = option->mode;
-    if (option->operands == Operands::SourceFile) {
-      if (i + 1 >= args.size()) return invalid(std::string(option->name) + " attend le nom d'un fichier .sorvane");
-      invocation.file = args[++i];
+    if (option == nullptr) {
+      if (fileGiven) return invalid("argument inattendu : « " + args[i] + " »");
+      invocation.file = args[i];
+      fileGiven = true;
+      continue;
+    }
+    const std::string name(option->name);
+    switch (option->effect) {
+      case Effect::ChooseMode:
+        if (modeOption != nullptr) return invalid("une seule action à la fois : « " + name + " » en plus");
+        modeOption = option;
+        invocation.trace.printTable = true;
+        break;
+      case Effect::TraceRows:
+        if (i + 1 >= args.size() || !parseRowCount(args[i + 1], invocation.trace.maxRows)) {
+          return invalid(name + " attend un nombre de lignes, de 1 à 1000000000");
+        }
+        ++i;
+        traceSetting = option;
+        break;
+      case Effect::TraceCsv:
+        if (i + 1 >= args.size()) return invalid(name + " attend le nom du fichier CSV à écrire");
+        // Never over a program: a slip of the order of the arguments would
+        // otherwise replace the learner's file by the table.
+        if (endsWith(args[i + 1], ".sorvane")) {
+          return invalid(name + " écrirait le tableau dans « " + args[i + 1] + " » : donnez un nom en .csv");
+        }
+        invocation.trace.csvPath = args[++i];
+        traceSetting = option;
+        break;
     }
   }
+
+  if (modeOption == nullptr) {
+    // --trace-csv alone traces the run into its file, and shows no table.
+    invocation.mode = Mode::Trace;
+    invocation.trace.printTable = false;
+  } else {
+    invocation.mode = modeOption->mode;
+    if (traceSetting != nullptr && invocation.mode != Mode::Trace) {
+      return invalid(std::string(traceSetting->name) + " ne va qu'avec --trace ou --trace-csv");
+    }
+  }
+  const std::string_view modeName = modeOption != nullptr ? modeOption->name : traceSetting->name;
+  if (takesFile(invocation.mode) && !fileGiven) {
+    return invalid(std::string(modeName) + " attend le nom d'un fichier .sorvane");
+  }
+  if (!takesFile(invocation.mode) && fileGiven) return invalid("argument inattendu : « " + invocation.file + " »");
   return invocation;
 }
 

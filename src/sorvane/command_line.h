@@ -1,11 +1,14 @@
 // The command line: which mode the program runs in, and on what. Options are
-// rows of a table; an argument that is no option is a source file to run, as
-// it always was.
+// rows of a table. A first argument that is no option is a source file to
+// run, as it always was; after an option, the one argument that is no option
+// is the source file.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sorvane/trace_options.h"
 
 namespace sorvane {
 
@@ -13,6 +16,8 @@ enum class Mode {
   Session,  // no argument
   Run,      // a source file, run with its report
   Check,    // --verifier FICHIER
+  Step,     // --pas-a-pas FICHIER
+  Trace,    // --trace FICHIER, --trace-csv TABLEAU.csv FICHIER
   Help,     // --aide, --help, -h
   Version,  // --version
   Invalid,  // an option used wrongly: Invocation::problem says how
@@ -20,8 +25,9 @@ enum class Mode {
 
 struct Invocation {
   Mode mode = Mode::Session;
-  std::string file;     // the source file of Run and Check
+  std::string file;     // the source file of Run, Check, Step and Trace
   std::string problem;  // for Invalid, in French
+  TraceOptions trace;   // for Trace
 };
 
 // args[0] is the program's own path.

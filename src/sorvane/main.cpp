@@ -1,6 +1,7 @@
 // The program entry: no argument opens the interactive session, a path runs
 // that source file once and prints its report, --verifier checks a file
-// without running it. A run whose evaluation failed, a check that found an
+// without running it, --pas-a-pas runs it a statement at a time and --trace
+// runs it into a table of its variables. A run whose evaluation failed, a check that found an
 // error and the three start-up failures end with status 1, a run stopped by
 // Ctrl+C with 130.
 #include <iostream>
@@ -19,6 +20,7 @@
 #include "sorvane/file_run.h"
 #include "sorvane/platform.h"
 #include "sorvane/report.h"
+#include "sorvane/step_mode.h"
 
 namespace sorvane {
 
@@ -76,12 +78,27 @@ int checkFile(const std::string& path) {
   return printCheck(std::cout, path, source);
 }
 
+int stepThroughFile(const std::string& path) {
+  std::string source;
+  if (!readSource(path, source)) return kRunFailed;
+  const std::unique_ptr<repl::ByteSource> keys = console::standardInput();
+  return stepThrough(std::cout, *keys, path, std::move(source), currentDateTime);
+}
+
+int traceFile(const std::string& path, const TraceOptions& options) {
+  std::string source;
+  if (!readSource(path, source)) return kRunFailed;
+  return traceThrough(std::cout, path, std::move(source), currentDateTime, options);
+}
+
 int run(const std::vector<std::string>& args) {
   const Invocation invocation = parseCommandLine(args);
   switch (invocation.mode) {
     case Mode::Session: startREPL(); return 0;
     case Mode::Run: return acceptable(invocation.file) ? executeFile(invocation.file) : 1;
     case Mode::Check: return acceptable(invocation.file) ? checkFile(invocation.file) : 1;
+    case Mode::Step: return acceptable(invocation.file) ? stepThroughFile(invocation.file) : 1;
+    case Mode::Trace: return acceptable(invocation.file) ? traceFile(invocation.file, invocation.trace) : 1;
     case Mode::Help: std::cout << usageText() << std::flush; return 0;
     case Mode::Version: std::cout << versionLine() << '\n' << std::flush; return 0;
     case Mode::Invalid:

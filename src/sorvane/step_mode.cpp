@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "checker/runtime_errors.h"
 #include "evaluator/program_run.h"
 #include "lexer/source_map.h"
 #include "runtime/environment.h"
@@ -85,10 +86,18 @@ int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path
     if (key == Key::Continue) waiting = false;
   }
   const runtime::Object& result = *run.result();
-  if (result.Type() == "ERROR" && run.failurePosition() != runtime::kNoPosition) {
-    const std::size_t line = map.positionOf(run.failurePosition()).line;
-    write(out, "\n" + stepper::stepHeading(line, map.lineText(line)) + "   ❌ " +
-                   static_cast<const runtime::Error&>(result).Message + "\n");
+  if (result.Type() == "ERROR" && !runtime::isInterruption(result)) {
+    const auto& error = static_cast<const runtime::Error&>(result);
+    std::string shown;
+    if (run.failurePosition() != runtime::kNoPosition) {
+      const std::size_t line = map.positionOf(run.failurePosition()).line;
+      shown = "\n" + stepper::stepHeading(line, map.lineText(line)) + "   ❌ " + error.Message + "\n";
+    }
+    // What the error means, in French, and where it arose.
+    const checker::RuntimeErrorNote note =
+        checker::explainFailedRun(run.source(), error.Message, error.Origin, run.failurePosition());
+    if (!note.text.empty()) shown += "   💡 " + note.text + "\n";
+    write(out, shown);
   }
   printReport(out, path, now, run, *env);
   return statusOf(result);

@@ -4,14 +4,13 @@
 // usual report and the usual exit status.
 #pragma once
 
-#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "repl/line_reader.h"
 #include "sorvane/file_run.h"
-#include "stepper/trace.h"
+#include "sorvane/trace_options.h"
 
 namespace sorvane {
 
@@ -19,13 +18,6 @@ namespace sorvane {
 // run to the end, "q" to stop (as does Ctrl+C, or the end of the keys).
 int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path, std::string source,
                 const DateTimeSource& now);
-
-struct TraceOptions {
-  std::size_t maxRows = stepper::kDefaultTraceRows;
-  bool printTable = true;
-  // Where to write the table as CSV; empty for nowhere.
-  std::string csvPath;
-};
 
 int traceThrough(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
                  const TraceOptions& options);
