@@ -301,6 +301,26 @@ def file_interrupt_without_loop(term, windows):
     expect(status == 130, f"an interrupted run should end with status 130, not {status}", term.screen())
 
 
+def step_ctrl_c(term, windows):
+    """Ctrl+C while the step mode waits for a key stops as q does: what ran
+    stays, in the interrupted report."""
+    term.wait_for_text("▶ ligne 1")
+    term.press("Enter")
+    term.wait_for_text("▶ ligne 3")
+    term.press("Enter")
+    term.wait_for_text("i : 1 → 2")
+    term.press("C-c")
+    screen = term.wait_for_text("EXÉCUTION TERMINÉE")
+    for text in ["❌ ERREUR D'EXÉCUTION:\n   exécution interrompue\n", "│ y                       │ 2 ",
+                 "│ i                       │ 2 ", "❌ Statut: ERREUR"]:
+        expect(text in screen, f"the report should show {text!r}", screen)
+    if windows:
+        term.wait_for_text(WAIT_TEXT)
+        term.press("Enter")
+    status = term.exit_status()
+    expect(status == 130, f"a stopped step-by-step run should end with status 130, not {status}", term.screen())
+
+
 def stays_open_until_enter(term, screen, status):
     time.sleep(1)
     expect(term.running(), "the window should stay open until Enter", screen)
@@ -597,6 +617,8 @@ CASES = {
     "window_wait": (window_wait, ["somme.sorvane"], {"somme.sorvane": "total = 0\nBOUCLE i DE 1 A 100\n"
                                                                       "total = total + i\nFIN\ntotal\n"}, False),
     "window_wait_after_failure": (window_wait_after_failure, ["absent.sorvane"], {}, False),
+    "step_ctrl_c": (step_ctrl_c, ["--pas-a-pas", "boucle.sorvane"],
+                    {"boucle.sorvane": "y = 0\nBOUCLE i DE 1 A 5\ny = i\nFIN\n"}, False),
     "check_window_wait": (check_window_wait, ["--verifier", "faute.sorvane"], {"faute.sorvane": "x = -5\n"}, False),
     "no_wait_from_command_prompt": (no_wait_from_command_prompt, ["somme.sorvane"],
                                     {"somme.sorvane": "total = 5050\n"}, True),
