@@ -5,9 +5,9 @@ what a user and the machine get from them:
   - each executable: its architecture, version resource and icon;
   - each MSI, installed silently: the files under Program Files (the
     browser page among them), the .sorvane file type (registry, a shell
-    "open" of a file, and its right-click action "Vérifier" through the
-    shell), the two Start-menu shortcuts (the session, and the page in the
-    browser), the install folder on the machine's PATH, the
+    "open" of a file, and its right-click actions "Vérifier" and "Pas à
+    pas" through the shell), the two Start-menu shortcuts (the session, and
+    the page in the browser), the install folder on the machine's PATH, the
     Programs-and-Features entry, an example run through the PATH;
     uninstalled silently: nothing of it left on disk, in the registry or
     in PATH;
@@ -266,6 +266,8 @@ class PackageTests:
             ("shell\\open\\command", "@"): f'"{exe}" "%1"',
             ("shell\\verifier", "@"): "Vérifier",
             ("shell\\verifier\\command", "@"): f'"{exe}" --verifier "%1"',
+            ("shell\\pasapas", "@"): "Pas à pas",
+            ("shell\\pasapas\\command", "@"): f'"{exe}" --pas-a-pas "%1"',
             ("DefaultIcon", "@"): f"{exe},0",
         }
         for (sub, name), value in wanted.items():
@@ -283,13 +285,17 @@ class PackageTests:
         # The right-click action "Vérifier", through the shell as Explorer
         # takes it: the checker's output and its status. (In a window of its
         # own the program then waits for Enter: tests/console, check_window_wait.)
-        for name, status, shown in (("faute.sorvane", 1, "faute.sorvane:1:5: erreur: pas de signe moins"),
-                                    ("reussit.sorvane", 0, "Aucun problème trouvé.")):
-            result = self.wine.run([f"shell_verb-{arch}.exe", "verifier", name, "--same-console"],
+        # The action "Pas à pas" the same way; with no key to read, the run
+        # goes on to its end after the first step.
+        for verb, name, status, shown in (
+                ("verifier", "faute.sorvane", 1, "faute.sorvane:1:5: erreur: pas de signe moins"),
+                ("verifier", "reussit.sorvane", 0, "Aucun problème trouvé."),
+                ("pasapas", "reussit.sorvane", 0, "▶ ligne 1 │ x = 1\n   x : 1   ✨ nouvelle variable\n")):
+            result = self.wine.run([f"shell_verb-{arch}.exe", verb, name, "--same-console"],
                                    loader=layout["loader"], cwd=self.shell_files)
             output = result.stdout.decode("utf-8", "replace")
             check(result.status == status and shown in output and not result.stderr.strip(),
-                  f"{arch}: the action Vérifier on {name}: expected status {status} and {shown!r}, "
+                  f"{arch}: the action {verb} on {name}: expected status {status} and {shown!r}, "
                   f"got {result.describe()}")
 
         # Start menu: the session, and the page, which the shortcut opens
