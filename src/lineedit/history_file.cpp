@@ -48,6 +48,8 @@ bool HistoryFile::load(History& history) {
   std::string text(static_cast<std::size_t>(size - start), '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
+  // Windows renames nothing over a file still open.
+  in.close();
   std::size_t at = 0;
   if (start > 0) {
     // The first line read is the end of one that began before start.
