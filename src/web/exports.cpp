@@ -143,13 +143,19 @@ EMSCRIPTEN_KEEPALIVE void sorvane_run_start(std::size_t nameSize, int steps) {
 // kRunRunning, kRunAtStep (the output is the step as JSON) or kRunFinished
 // (the output is the report, and the status is sorvane_run_status's).
 EMSCRIPTEN_KEEPALIVE int sorvane_run_advance(int toNextStep, int budget) {
-  if (!run) return kRunFinished;
+  if (!run) {
+    output.clear();
+    return kRunFinished;
+  }
   return runState(run->advance(toNextStep != 0, milliseconds(budget)));
 }
 
 // The user's stop: the run ends where it is, with its report.
 EMSCRIPTEN_KEEPALIVE int sorvane_run_stop() {
-  if (!run) return kRunFinished;
+  if (!run) {
+    output.clear();
+    return kRunFinished;
+  }
   run->stop();
   return runState(web::PageRun::State::Finished);
 }
