@@ -1,8 +1,10 @@
-// The browser page's entry: the session over typed lines, the stand-in for a
-// stopped line that lets the page rebuild a session by replaying it, and the
-// program run with its report.
+// The browser page's entry: the session over typed lines, run in slices and
+// stopped where it is, and the program run with its report, its steps and
+// its trace.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -14,11 +16,22 @@
 #include "web/diagnostics_json.h"
 #include "web/page_session.h"
 #include "web/program_run.h"
+#include "web/step_json.h"
+#include "evaluator/program_run.h"
+#include "lexer/source_map.h"
+#include "sorvane/file_run.h"
+#include "sorvane/report.h"
+#include "stepper/trace_table.h"
 
 namespace {
 
 const std::string kPrompt = "\U0001F1EB\U0001F1F7 >> ";
 const std::string kRunaway = "BOUCLE i DE 1 A 1000000000000 x = x + i FIN";
+
+// A report without its duration, which differs from run to run.
+std::string withoutDuration(const std::string& report) {
+  return std::regex_replace(report, std::regex("Temps d'exécution: \\S+"), "Temps d'exécution: -");
+}
 
 std::string goodbye() {
   std::ostringstream out;
@@ -89,51 +102,66 @@ TEST(PageSession, InterruptAtThePromptSaysHowToQuit) {
   EXPECT_EQ(session.InterruptAtPrompt(), "\n🚪 Tapez 'SORTIR' pour quitter\n" + kPrompt);
 }
 
-TEST(PageSession, AStoppedLineStopsAtItsFirstLoopTurnAndKeepsTheStore) {
+// The page runs a line in slices of a bounded time: the transcript is the
+// console's all the same, whatever the slices.
+TEST(PageSession, ALineRunInSlicesWritesWhatTheConsoleWrites) {
+  const std::vector<std::string> lines = {"x = 1", "BOUCLE i DE 1 A 3000000 x = x + i FIN", "x",
+                                          "BOUCLE i DE 1 A 10 y = 1 / 0 FIN", "AIDE", "EFFACER", "i"};
+  std::ostringstream console;
+  repl::Session reference(console);
+  web::PageSession session;
+  session.Open();
+  bool paused = false;
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    console.str({});
+    reference.HandleLine(line);
+    reference.Prompt();
+    web::LineOutcome outcome = session.StartLine(line, std::chrono::nanoseconds(0));
+    while (outcome.running) {
+      paused = true;
+      EXPECT_EQ(outcome.output, "");
+      outcome = session.ContinueLine(std::chrono::nanoseconds(0));
+    }
+    EXPECT_EQ(outcome.output, console.str());
+  }
+  EXPECT_TRUE(paused) << "the long loop never paused";
+}
+
+// The stop ends the line where it is: the loop's variables keep the values
+// they had, as after the console's Ctrl+C.
+TEST(PageSession, AStoppedLineKeepsWhatItComputed) {
   web::PageSession session;
   session.Open();
   session.Line("x = 1");
-  const web::LineOutcome stopped = session.StoppedLine("y = 2; " + kRunaway);
-  EXPECT_EQ(stopped.output.rfind("❌ Erreur: exécution interrompue\n💾 Variables: x=1, y=2", 0), 0) << stopped.output;
+  web::LineOutcome outcome = session.StartLine("BOUCLE i DE 1 A 1000000000000 y = i FIN", std::chrono::milliseconds(5));
+  ASSERT_TRUE(outcome.running);
+  outcome = session.ContinueLine(std::chrono::milliseconds(5));
+  ASSERT_TRUE(outcome.running);
+  const web::LineOutcome stopped = session.StopLine();
+  EXPECT_FALSE(stopped.running);
   EXPECT_FALSE(stopped.ended);
+  std::smatch bound;
+  ASSERT_TRUE(std::regex_match(stopped.output, bound,
+                               std::regex("❌ Erreur: exécution interrompue\n💾 Variables: x=1, i=(\\d+), y=(\\d+)\n" +
+                                          kPrompt)))
+      << stopped.output;
+  EXPECT_GT(std::stoll(bound[1].str()), 1000);
+  EXPECT_EQ(session.Line("i").output, "📊 i = " + bound[1].str() + "\n💾 Variables: x=1, i=" + bound[1].str() +
+                                          ", y=" + bound[2].str() + "\n" + kPrompt);
   // The stop was for that line only.
   EXPECT_FALSE(runtime::InterruptionRequested());
-  EXPECT_EQ(session.Line("BOUCLE i DE 1 A 3 x = x + i FIN").output.find("interrompue"), std::string::npos);
-  EXPECT_EQ(session.Line("x").output.rfind("📊 x = 7\n", 0), 0);
+  EXPECT_EQ(session.Line("BOUCLE k DE 1 A 3 x = x + k FIN").output.find("interrompue"), std::string::npos);
+  EXPECT_EQ(session.Line("x").output.rfind("📊 x = 7\n", 0), 0u);
 }
 
-TEST(PageSession, AStoppedLineWithoutALoopRunsWholeAndLeavesNoStopBehind) {
+TEST(PageSession, AStopWithNoLineUnderWayDoesNothing) {
   web::PageSession session;
   session.Open();
-  EXPECT_EQ(session.StoppedLine("z = 5").output, "📊 z = 5 = 5\n💾 Variables: z=5\n" + kPrompt);
+  EXPECT_EQ(session.StopLine().output, "");
+  EXPECT_EQ(session.ContinueLine(std::chrono::milliseconds(1)).output, "");
   EXPECT_FALSE(runtime::InterruptionRequested());
-  const std::string loop = session.Line("BOUCLE i DE 1 A 4 z = z + 1 FIN z").output;
-  EXPECT_NE(loop.find(" } FINz = 9\n💾 Variables: z=9, i=4\n"), std::string::npos) << loop;
-}
-
-// The page rebuilds a session in a fresh engine by replaying its lines: the
-// same lines, stopped ones included, must give the same store.
-TEST(PageSession, ReplayingTheSameLinesGivesTheSameStore) {
-  struct Step {
-    std::string line;
-    bool stopped;
-  };
-  const std::vector<Step> steps = {
-      {"a = 3", false}, {"x = 0", false}, {"x = 10; " + kRunaway, true}, {"b = a * x", false},
-      {"c = 1 / 0", false}, {"BOUCLE k DE 1 A 5 a = a + k FIN", false},
-  };
-  web::PageSession first;
-  web::PageSession second;
-  first.Open();
-  second.Open();
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.line);
-    const auto run = [&](web::PageSession& s) { return step.stopped ? s.StoppedLine(step.line) : s.Line(step.line); };
-    EXPECT_EQ(run(first).output, run(second).output);
-  }
-  const std::string table = first.Line("VARIABLES").output;
-  EXPECT_EQ(table, second.Line("VARIABLES").output);
-  EXPECT_NE(table.find("│ b               │ 30"), std::string::npos) << table;
+  EXPECT_EQ(session.Line("z = 5").output, "📊 z = 5 = 5\n💾 Variables: z=5\n" + kPrompt);
 }
 
 TEST(ProgramRun, ReportsAsTheConsoleDoesWithItsStatus) {
@@ -146,25 +174,149 @@ TEST(ProgramRun, ReportsAsTheConsoleDoesWithItsStatus) {
       {"total = 0\nBOUCLE i DE 1 A 100\ntotal = total + i\nFIN\ntotal\n", "✅ RÉSULTAT FINAL:\n   📊 5050\n\n", 0},
       {"x = 1\ny = x / 0\n", "❌ ERREUR D'EXÉCUTION:\n   division by zero\n\n", 1},
       {"", "   ✅ Statut: SUCCÈS\n", 0},
+      // Long enough to be run in many slices.
+      {"t = 0\nBOUCLE i DE 1 A 3000000\nt = t + i\nFIN\nt\n", "📊 4500001500000\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
-    const web::RunOutcome outcome = web::RunProgram("essai.sorvane", c.source, false);
+    const web::RunOutcome outcome = web::RunProgram("essai.sorvane", c.source);
     EXPECT_NE(outcome.report.find(c.expected), std::string::npos) << outcome.report;
     EXPECT_EQ(outcome.status, c.status);
-    EXPECT_NE(outcome.report.find("🚀 EXÉCUTION: essai.sorvane "), std::string::npos);
     EXPECT_TRUE(std::regex_search(outcome.report, std::regex("📅 \\d\\d:\\d\\d:\\d\\d - \\d\\d/\\d\\d/\\d{4} ")));
+    // The console's report, but for the duration.
+    const auto noon = [] { return std::string("12:00:00 - 01/02/2026"); };
+    web::PageRun dated("essai.sorvane", c.source, {}, noon);
+    dated.finish();
+    std::ostringstream console;
+    const int status = sorvane::executeSource(console, "essai.sorvane", c.source, noon);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(withoutDuration(dated.outcome().report), withoutDuration(console.str()));
   }
 }
 
-TEST(ProgramRun, AStoppedRunReportsTheInterruptionAndTheVariablesSoFar) {
-  const web::RunOutcome outcome = web::RunProgram("boucle.sorvane", "x = 4\n" + kRunaway + "\n", true);
+// The stop ends the run where it is: the report lists the variables as the
+// loop left them, and its duration is the time the run took.
+TEST(ProgramRun, AStoppedRunReportsTheVariablesSoFarAndItsRealDuration) {
+  web::PageRun run("boucle.sorvane", "x = 4\nBOUCLE i DE 1 A 1000000000000\ny = i\nFIN\n", {});
+  ASSERT_EQ(run.advance(false, std::chrono::milliseconds(30)), web::PageRun::State::Running);
+  ASSERT_EQ(run.advance(false, std::chrono::milliseconds(30)), web::PageRun::State::Running);
+  run.stop();
+  ASSERT_TRUE(run.finished());
+  const web::RunOutcome& outcome = run.outcome();
   EXPECT_EQ(outcome.status, 130);
+  EXPECT_EQ(outcome.explanation, "");
   EXPECT_NE(outcome.report.find("❌ ERREUR D'EXÉCUTION:\n   exécution interrompue\n"), std::string::npos);
   EXPECT_NE(outcome.report.find("│ x                       │ 4 "), std::string::npos) << outcome.report;
+  std::smatch i;
+  ASSERT_TRUE(std::regex_search(outcome.report, i, std::regex("│ i +│ (\\d+) +│ Entier"))) << outcome.report;
+  EXPECT_GT(std::stoll(i[1].str()), 1000);
+  EXPECT_TRUE(std::regex_search(outcome.report, std::regex("│ y +│ \\d+ +│ Entier"))) << outcome.report;
+  // About the 60 ms it ran, never the microseconds of a run stopped at once.
+  std::smatch duration;
+  ASSERT_TRUE(std::regex_search(outcome.report, duration, std::regex("Temps d'exécution: (\\d+(\\.\\d+)?)ms")))
+      << outcome.report;
+  EXPECT_GE(std::stod(duration[1].str()), 50.0);
   EXPECT_FALSE(runtime::InterruptionRequested());
-  EXPECT_EQ(web::RunProgram("encore.sorvane", "x = 0\n" + std::string("BOUCLE i DE 1 A 3 x = x + i FIN\nx\n"), false).status,
-            0);
+  EXPECT_EQ(web::RunProgram("encore.sorvane", "x = 0\nBOUCLE i DE 1 A 3 x = x + i FIN\nx\n").status, 0);
+}
+
+// Stepped, a run pauses after each statement, of loop bodies too, and says
+// which variables that statement bound or changed.
+TEST(ProgramRun, StepsShowEachStatementsLineAndWhatItChanged) {
+  const std::string source = "total = 0\nBOUCLE i DE 1 A 2\ntotal = total + i\nFIN\nfini = 1 < 2\n";
+  web::PageRun::Options options;
+  options.steps = true;
+  web::PageRun run("pas.sorvane", source, options);
+  struct Step {
+    std::size_t line;
+    std::string json;
+  };
+  const std::vector<Step> expected = {
+      {1, R"({"line":1,"variables":[{"name":"total","text":"0","isNew":true,"changed":false}]})"},
+      {3, R"({"line":3,"variables":[{"name":"total","text":"1","isNew":false,"changed":true},)"
+          R"({"name":"i","text":"1","isNew":true,"changed":false}]})"},
+      {3, R"({"line":3,"variables":[{"name":"total","text":"3","isNew":false,"changed":true},)"
+          R"({"name":"i","text":"2","isNew":false,"changed":true}]})"},
+  };
+  for (const Step& step : expected) {
+    ASSERT_EQ(run.advance(true, std::chrono::seconds(10)), web::PageRun::State::AtStep);
+    EXPECT_EQ(run.stepLine(), step.line);
+    EXPECT_EQ(web::stepJson(run.stepLine(), run.variables(), run.changes()), step.json);
+  }
+  // The loop's own step, then the last statement's.
+  std::vector<std::size_t> rest;
+  while (run.advance(true, std::chrono::seconds(10)) == web::PageRun::State::AtStep) rest.push_back(run.stepLine());
+  ASSERT_FALSE(rest.empty());
+  EXPECT_EQ(rest.back(), 5u);
+  EXPECT_EQ(run.outcome().status, 0);
+  EXPECT_NE(run.outcome().report.find("│ fini                    │ vrai"), std::string::npos) << run.outcome().report;
+  EXPECT_EQ(run.trace().steps(), expected.size() + rest.size());
+}
+
+// The trace the page shows is the one the console would print: the same
+// steps recorded the console's way, whether the run went step by step or to
+// its end in one go.
+TEST(ProgramRun, TheTraceIsTheConsoles) {
+  const std::string source =
+      "n = 3\nf = 1\nBOUCLE k DE 1 A n\nf = f * k\nFIN\nm = 0 - 5\nok = f PLUS_GRAND 5\nz = 1 / 0\n";
+  const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
+  evaluator::ProgramRun::Options steps;
+  steps.steps = true;
+  evaluator::ProgramRun reference(source, *env, steps);
+  const lexer::SourceMap map(reference.source());
+  stepper::Trace expected;
+  for (machine::Outcome o = reference.resume(); o.state != machine::Outcome::State::Finished; o = reference.resume()) {
+    if (o.state == machine::Outcome::State::Stepped) expected.record(map.positionOf(o.position).line, *env);
+  }
+  web::PageRun::Options options;
+  options.steps = true;
+  web::PageRun whole("f.sorvane", source, options);
+  whole.finish();
+  web::PageRun stepped("f.sorvane", source, options);
+  for (int at = 0; stepped.advance(at < 4, std::chrono::nanoseconds(0)) != web::PageRun::State::Finished; ++at) {
+  }
+  for (const web::PageRun* run : {&whole, &stepped}) {
+    EXPECT_EQ(stepper::traceTable(run->trace()), stepper::traceTable(expected));
+    EXPECT_EQ(stepper::traceCsv(run->trace()), stepper::traceCsv(expected));
+    EXPECT_EQ(run->outcome().status, 1);
+    EXPECT_EQ(run->outcome().errorLine, 8u);
+  }
+  EXPECT_EQ(web::traceJson(whole.trace()).rfind(R"({"columns":["n","f","k","m","ok"],"rows":[)"
+                                                R"({"step":1,"line":1,"cells":["3"],"changed":[true]},)"
+                                                R"({"step":2,"line":2,"cells":["3","1"],"changed":[false,true]},)",
+                                                0),
+            0u)
+      << web::traceJson(whole.trace());
+}
+
+TEST(ProgramRun, TheTraceKeepsItsRowLimitAndCountsTheStepsLeftOut) {
+  web::PageRun::Options options;
+  options.steps = true;
+  options.traceRows = 3;
+  web::PageRun run("long.sorvane", "BOUCLE i DE 1 A 10\nx = i\nFIN\n", options);
+  run.finish();
+  EXPECT_EQ(run.trace().rows().size(), 3u);
+  EXPECT_GT(run.trace().leftOut(), 0u);
+  const std::string json = web::traceJson(run.trace());
+  EXPECT_NE(json.find(",\"steps\":" + std::to_string(run.trace().steps()) +
+                      ",\"leftOut\":" + std::to_string(run.trace().leftOut()) + ",\"maximum\":3}"),
+            std::string::npos)
+      << json;
+}
+
+// A stop at a step ends the run there, as the console's q does.
+TEST(ProgramRun, AStopAtAStepGivesTheInterruptedReport) {
+  web::PageRun::Options options;
+  options.steps = true;
+  web::PageRun run("q.sorvane", "a = 1\nb = 2\nc = 3\n", options);
+  ASSERT_EQ(run.advance(true, std::chrono::seconds(10)), web::PageRun::State::AtStep);
+  ASSERT_EQ(run.advance(true, std::chrono::seconds(10)), web::PageRun::State::AtStep);
+  run.stop();
+  EXPECT_EQ(run.outcome().status, 130);
+  EXPECT_NE(run.outcome().report.find("exécution interrompue"), std::string::npos);
+  EXPECT_NE(run.outcome().report.find("│ b                       │ 2 "), std::string::npos) << run.outcome().report;
+  EXPECT_EQ(run.outcome().report.find("│ c "), std::string::npos) << run.outcome().report;
+  EXPECT_EQ(run.advance(true, std::chrono::seconds(10)), web::PageRun::State::Finished);
 }
 
 }  // namespace
@@ -243,7 +395,7 @@ namespace {
 // A failed program run: the report as the console prints it, and beside it
 // the line of the error and what it means.
 TEST(ProgramRunExplanation, NamesTheLineAndExplainsTheError) {
-  const web::RunOutcome failed = web::RunProgram("p.sorvane", "x = 4\ny = 0\nz = x / y\n", false);
+  const web::RunOutcome failed = web::RunProgram("p.sorvane", "x = 4\ny = 0\nz = x / y\n");
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.report.find("division by zero"), std::string::npos);
   EXPECT_EQ(failed.report.find("division par zéro"), std::string::npos);
@@ -251,13 +403,16 @@ TEST(ProgramRunExplanation, NamesTheLineAndExplainsTheError) {
   EXPECT_EQ(failed.errorColumn, 7u);
   EXPECT_EQ(failed.explanation.rfind("Ligne 3 : division par zéro", 0), 0u) << failed.explanation;
 
-  const web::RunOutcome fine = web::RunProgram("p.sorvane", "x = 4\n", false);
+  const web::RunOutcome fine = web::RunProgram("p.sorvane", "x = 4\n");
   EXPECT_EQ(fine.errorLine, 0u);
   EXPECT_EQ(fine.explanation, "");
 
-  const web::RunOutcome stopped = web::RunProgram("p.sorvane", kRunaway, true);
-  EXPECT_EQ(stopped.status, 130);
-  EXPECT_EQ(stopped.explanation, "");
+  web::PageRun stopped("p.sorvane", "x = 0\n" + kRunaway, {});
+  stopped.advance(false, std::chrono::milliseconds(1));
+  stopped.stop();
+  EXPECT_EQ(stopped.outcome().status, 130);
+  EXPECT_EQ(stopped.outcome().explanation, "");
+  EXPECT_EQ(stopped.outcome().errorLine, 0u);
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ inline void RequestInterruption() noexcept {
 }
 
 // A stop that waits for the next loop turn: code before the first turn still
-// runs. The page stands in for a run it had to kill this way, the same way
-// every time.
+// runs, the same way every time.
 inline void RequestInterruptionAtNextTurn() noexcept {
   detail::interruptionRequested.store(detail::kAtNextTurn, std::memory_order_relaxed);
 }

@@ -2,6 +2,7 @@
 // their length, never as C strings: a source may hold a NUL byte.
 #include <emscripten/emscripten.h>
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "web/diagnostics_json.h"
 #include "web/page_session.h"
 #include "web/program_run.h"
+#include "web/step_json.h"
+#include "stepper/trace_table.h"
 
 namespace {
 
@@ -22,14 +25,42 @@ std::string hint;  // the last session line's, or the last failed run's explanat
 std::size_t errorLine = 0;
 std::size_t errorColumn = 0;
 std::unique_ptr<web::PageSession> session;
+std::unique_ptr<web::PageRun> run;
 
 constexpr int kEnded = 1;
 constexpr int kStoreReplaced = 2;
+constexpr int kRunning = 4;
 
 int flagsOf(web::LineOutcome outcome) {
   output = std::move(outcome.output);
   hint = std::move(outcome.hint);
-  return (outcome.ended ? kEnded : 0) | (outcome.storeReplaced ? kStoreReplaced : 0);
+  return (outcome.ended ? kEnded : 0) | (outcome.storeReplaced ? kStoreReplaced : 0) |
+         (outcome.running ? kRunning : 0);
+}
+
+std::chrono::nanoseconds milliseconds(int budget) { return std::chrono::milliseconds(budget); }
+
+// What a run's state gives the page: the step's variables, or the report.
+constexpr int kRunRunning = 0;
+constexpr int kRunAtStep = 1;
+constexpr int kRunFinished = 2;
+
+int runState(web::PageRun::State state) {
+  switch (state) {
+    case web::PageRun::State::Running:
+      return kRunRunning;
+    case web::PageRun::State::AtStep:
+      output = web::stepJson(run->stepLine(), run->variables(), run->changes());
+      return kRunAtStep;
+    case web::PageRun::State::Finished:
+      break;
+  }
+  const web::RunOutcome& outcome = run->outcome();
+  output = outcome.report;
+  hint = outcome.explanation;
+  errorLine = outcome.errorLine;
+  errorColumn = outcome.errorColumn;
+  return kRunFinished;
 }
 
 }  // namespace
@@ -70,10 +101,22 @@ EMSCRIPTEN_KEEPALIVE void sorvane_session_open() {
   output = session->Open();
 }
 
-// The input is one typed line. Returns the flags kEnded and kStoreReplaced.
-EMSCRIPTEN_KEEPALIVE int sorvane_session_line(int stopped) {
+// The input is one typed line, run for about budget milliseconds. Returns
+// the flags kEnded, kStoreReplaced and kRunning; a running line goes on with
+// sorvane_session_continue, or ends with sorvane_session_stop.
+EMSCRIPTEN_KEEPALIVE int sorvane_session_line(int budget) {
   if (!session) return kEnded;
-  return flagsOf(stopped ? session->StoppedLine(input) : session->Line(input));
+  return flagsOf(session->StartLine(input, milliseconds(budget)));
+}
+
+EMSCRIPTEN_KEEPALIVE int sorvane_session_continue(int budget) {
+  if (!session) return kEnded;
+  return flagsOf(session->ContinueLine(milliseconds(budget)));
+}
+
+EMSCRIPTEN_KEEPALIVE int sorvane_session_stop() {
+  if (!session) return kEnded;
+  return flagsOf(session->StopLine());
 }
 
 EMSCRIPTEN_KEEPALIVE void sorvane_session_prompt() { output = session ? session->Prompt() : std::string(); }
@@ -82,17 +125,48 @@ EMSCRIPTEN_KEEPALIVE void sorvane_session_interrupt_at_prompt() {
   output = session ? session->InterruptAtPrompt() : std::string();
 }
 
-// The input is the file name's nameSize bytes, then the source. Returns the
-// status the console program would exit with.
-EMSCRIPTEN_KEEPALIVE int sorvane_run_program(std::size_t nameSize, int stopped) {
+// The input is the file name's nameSize bytes, then the source: a new run,
+// ending any earlier one. steps: it pauses after each statement and records
+// its trace.
+EMSCRIPTEN_KEEPALIVE void sorvane_run_start(std::size_t nameSize, int steps) {
   const std::string_view all(input);
-  web::RunOutcome outcome =
-      web::RunProgram(all.substr(0, nameSize), std::string(all.substr(nameSize)), stopped != 0);
-  output = std::move(outcome.report);
-  hint = std::move(outcome.explanation);
-  errorLine = outcome.errorLine;
-  errorColumn = outcome.errorColumn;
-  return outcome.status;
+  web::PageRun::Options options;
+  options.steps = steps != 0;
+  run.reset();
+  run = std::make_unique<web::PageRun>(all.substr(0, nameSize), std::string(all.substr(nameSize)), options);
+  errorLine = 0;
+  errorColumn = 0;
+  hint.clear();
 }
+
+// Runs on for about budget milliseconds, to the next step when toNextStep:
+// kRunRunning, kRunAtStep (the output is the step as JSON) or kRunFinished
+// (the output is the report, and the status is sorvane_run_status's).
+EMSCRIPTEN_KEEPALIVE int sorvane_run_advance(int toNextStep, int budget) {
+  if (!run) {
+    output.clear();
+    return kRunFinished;
+  }
+  return runState(run->advance(toNextStep != 0, milliseconds(budget)));
+}
+
+// The user's stop: the run ends where it is, with its report.
+EMSCRIPTEN_KEEPALIVE int sorvane_run_stop() {
+  if (!run) {
+    output.clear();
+    return kRunFinished;
+  }
+  run->stop();
+  return runState(web::PageRun::State::Finished);
+}
+
+// What the console program would exit with, once the run has finished.
+EMSCRIPTEN_KEEPALIVE int sorvane_run_status() { return run ? run->outcome().status : 0; }
+
+// The run's trace so far: as JSON, as the console's framed table, and as
+// the console's CSV file.
+EMSCRIPTEN_KEEPALIVE void sorvane_trace_json() { output = run ? web::traceJson(run->trace()) : std::string(); }
+EMSCRIPTEN_KEEPALIVE void sorvane_trace_table() { output = run ? stepper::traceTable(run->trace()) : std::string(); }
+EMSCRIPTEN_KEEPALIVE void sorvane_trace_csv() { output = run ? stepper::traceCsv(run->trace()) : std::string(); }
 
 }  // extern "C"

@@ -3,8 +3,19 @@
 #include "runtime/interruption.h"
 #include "repl/line_reader.h"
 #include "repl/text.h"
+#include "web/program_run.h"
 
 namespace web {
+
+namespace {
+
+machine::RunOptions sliced() {
+  machine::RunOptions options;
+  options.turnsPerSlice = kTurnsPerLook;
+  return options;
+}
+
+}  // namespace
 
 PageSession::PageSession() : session(out) {}
 
@@ -20,38 +31,69 @@ std::string PageSession::Open() {
   return takeOutput();
 }
 
-LineOutcome PageSession::Line(std::string_view line) {
-  LineOutcome outcome;
+LineOutcome PageSession::Line(std::string_view typed) { return StartLine(typed, std::chrono::nanoseconds::max()); }
+
+LineOutcome PageSession::StartLine(std::string_view typed, std::chrono::nanoseconds budget) {
   if (ended) {
+    LineOutcome outcome;
     outcome.ended = true;
     return outcome;
   }
-  const std::size_t clearsBefore = session.clearCount();
+  clearsBefore = session.clearCount();
   // The console's reader refuses such a line before the session sees it;
   // the page's input has no such limit of its own.
-  if (line.size() > repl::kMaxLineBytes) {
+  if (typed.size() > repl::kMaxLineBytes) {
+    source = false;
     session.RefuseLongLine();
-  } else {
-    const std::string_view trimmed = repl::trimSpace(line);
-    const bool source = !trimmed.empty() && !repl::isCommand(trimmed);
-    if (source) hints.checkLine(trimmed, session.environment());
-    ended = !session.HandleLine(line);
-    if (source) hints.lineRan(trimmed, session.lastResult(), session.environment());
-    outcome.hint = hints.take();
+    return lineDone(repl::Session::LineState::Done);
   }
+  line = std::string(repl::trimSpace(typed));
+  source = !line.empty() && !repl::isCommand(line);
+  if (source) hints.checkLine(line, session.environment());
+  return runFor(session.StartLine(typed, sliced()), budget);
+}
+
+LineOutcome PageSession::ContinueLine(std::chrono::nanoseconds budget) {
+  if (!lineRunning) return {};
+  return runFor(session.ContinueLine(), budget);
+}
+
+LineOutcome PageSession::runFor(repl::Session::LineState state, std::chrono::nanoseconds budget) {
+  const auto started = std::chrono::steady_clock::now();
+  while (state == repl::Session::LineState::Running) {
+    if (std::chrono::steady_clock::now() - started >= budget) {
+      lineRunning = true;
+      LineOutcome outcome;
+      outcome.running = true;
+      return outcome;
+    }
+    state = session.ContinueLine();
+  }
+  return lineDone(state);
+}
+
+LineOutcome PageSession::StopLine() {
+  if (!lineRunning) return {};
+  runtime::RequestInterruption();
+  repl::Session::LineState state = session.ContinueLine();
+  while (state == repl::Session::LineState::Running) state = session.ContinueLine();
+  // A line that had already ended never saw the request.
+  runtime::ClearInterruption();
+  return lineDone(state);
+}
+
+LineOutcome PageSession::lineDone(repl::Session::LineState state) {
+  LineOutcome outcome;
+  lineRunning = false;
+  ended = state == repl::Session::LineState::Ended;
+  if (source) hints.lineRan(line, session.lastResult(), session.environment());
+  outcome.hint = hints.take();
   if (!ended) session.Prompt();
   outcome.output = takeOutput();
   outcome.ended = ended;
   outcome.storeReplaced = session.clearCount() != clearsBefore;
   if (outcome.storeReplaced) hints.storeReplaced();
-  return outcome;
-}
-
-LineOutcome PageSession::StoppedLine(std::string_view line) {
-  runtime::RequestInterruptionAtNextTurn();
-  LineOutcome outcome = Line(line);
-  // A line with no loop never looks at the request: it must not outlive it.
-  runtime::ClearInterruption();
+  source = false;
   return outcome;
 }
 

@@ -3,6 +3,7 @@
 // included.
 #pragma once
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ struct LineOutcome {
   std::string output;
   bool ended = false;         // the line quit the session: no prompt follows
   bool storeReplaced = false; // the line cleared the variables
+  // The line's evaluation paused: ContinueLine goes on with it. Nothing is
+  // written until it is done.
+  bool running = false;
   // What the page shows under the line, apart from the transcript: the
   // checker's hints and the explanation of an error; empty when the line
   // had no problem.
@@ -30,11 +34,16 @@ class PageSession {
 
   // The welcome banner and the first prompt.
   std::string Open();
+  // A line run to its end, however long it takes.
   LineOutcome Line(std::string_view line);
-  // The line run with the stop already requested, as if Ctrl+C had come
-  // before its first loop turn. The page uses it to stand in for a run it
-  // had to kill: deterministic, so a replay gives the same store again.
-  LineOutcome StoppedLine(std::string_view line);
+  // A line run for about budget at most at a time, so that the page reads
+  // its messages between the slices.
+  LineOutcome StartLine(std::string_view line, std::chrono::nanoseconds budget);
+  LineOutcome ContinueLine(std::chrono::nanoseconds budget);
+  // The user's stop, as the console's Ctrl+C: the line ends where it is,
+  // keeping what it bound, with the interruption's message. Nothing when no
+  // line is under way.
+  LineOutcome StopLine();
   // The prompt again, after a notice the page wrote itself.
   std::string Prompt();
   // Ctrl+C with nothing running: the typed text is dropped.
@@ -42,6 +51,14 @@ class PageSession {
 
  private:
   std::string takeOutput();
+  LineOutcome runFor(repl::Session::LineState state, std::chrono::nanoseconds budget);
+  LineOutcome lineDone(repl::Session::LineState state);
+
+  // The line under way.
+  std::string line;
+  bool source = false;
+  bool lineRunning = false;
+  std::size_t clearsBefore = 0;
 
   std::ostringstream out;
   repl::Session session;

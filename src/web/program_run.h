@@ -1,10 +1,25 @@
-// One program run from the page's editor: a file name and a source in, the
-// framed report out, dated with the browser's local clock.
+// A program run from the page's editor: a file name and a source in, the
+// framed report out, dated with the browser's local clock. The page's worker
+// runs it in slices of a bounded time, reading its messages in between, so
+// that a stop ends the run where it is and keeps what it computed. Run with
+// steps, it pauses after each statement, shows the variables there, and
+// records the trace table of the whole run.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "evaluator/program_run.h"
+#include "lexer/source_map.h"
+#include "runtime/environment.h"
+#include "sorvane/file_run.h"
+#include "sorvane/report.h"
+#include "stepper/snapshot.h"
+#include "stepper/trace.h"
 
 namespace web {
 
@@ -18,8 +33,63 @@ struct RunOutcome {
   std::string explanation;
 };
 
-// stopped: the run is stopped at its first loop turn, as Ctrl+C would stop
-// it; the page uses it in place of a run it had to kill.
-RunOutcome RunProgram(std::string_view fileName, std::string source, bool stopped);
+// Loop turns between two looks at the clock; a tight loop takes a few
+// nanoseconds a turn, so a look comes well within a millisecond.
+inline constexpr std::uint64_t kTurnsPerLook = 1 << 18;
+
+class PageRun {
+ public:
+  struct Options {
+    bool steps = false;
+    std::size_t traceRows = stepper::kDefaultTraceRows;
+  };
+
+  PageRun(std::string_view fileName, std::string source, Options options,
+          const sorvane::DateTimeSource& now = sorvane::currentDateTime);
+  PageRun(const PageRun&) = delete;
+  PageRun& operator=(const PageRun&) = delete;
+
+  enum class State { Running, AtStep, Finished };
+
+  // Runs on for about budget: to the next step when toNextStep (a run with
+  // steps), else to the end. Running when the budget ran out first.
+  State advance(bool toNextStep, std::chrono::nanoseconds budget);
+  // Runs to the end, however long it takes.
+  void finish();
+  // The user's stop: the run ends where it is, with what it computed.
+  void stop();
+
+  bool finished() const { return outcomeReady; }
+  // Once finished.
+  const RunOutcome& outcome() const { return result; }
+
+  // At a step: the line of the statement that ran, and the variables after
+  // it, with what changed since the step shown before.
+  std::size_t stepLine() const { return line; }
+  const stepper::Snapshot& variables() const { return shown; }
+  const std::vector<stepper::Change>& changes() const { return changed; }
+
+  // Every step of the run so far, up to the row limit (a run with steps).
+  const stepper::Trace& trace() const { return steps; }
+
+ private:
+  void settle();
+
+  std::string fileName;
+  std::unique_ptr<runtime::Environment> env;
+  evaluator::ProgramRun run;
+  lexer::SourceMap map;
+  std::string header;
+  bool stepped;
+  stepper::Trace steps;
+  std::size_t line = 0;
+  stepper::Snapshot shown;
+  std::vector<stepper::Change> changed;
+  RunOutcome result;
+  bool outcomeReady = false;
+};
+
+// A whole run, without steps, to its end.
+RunOutcome RunProgram(std::string_view fileName, std::string source);
 
 }  // namespace web

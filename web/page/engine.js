@@ -1,6 +1,7 @@
 // The page's side of an engine worker: requests go in order, each answered
-// by a promise. A runaway request is ended by killing the worker; a fresh one
-// takes its place, and the killed request's promise settles as `stopped`.
+// by a promise. The worker runs a long request in slices and reads its
+// messages in between, so a stop reaches it while it runs: the request then
+// ends where it is and answers as a stopped one.
 import workerSource from "sorvane:worker-source";
 
 // A page opened from disk may not load a worker script from a file, but it may
@@ -11,13 +12,13 @@ function workerScriptUrl() {
   return workerUrl;
 }
 
-export const stopped = Symbol("stopped");
-
 export class Engine {
   constructor() {
     this.nextId = 1;
     this.pending = new Map();
     this.worker = null;
+    // The id of the last request made, which stop() ends.
+    this.lastId = 0;
   }
 
   // Starts the worker ahead of its first request, which would start it too.
@@ -43,17 +44,23 @@ export class Engine {
   request(kind, fields = {}) {
     this.warmUp();
     const id = this.nextId++;
+    this.lastId = id;
     return new Promise((resolve, reject) => {
       this.pending.set(id, { resolve, reject });
       this.worker.postMessage({ id, kind, ...fields });
     });
   }
 
-  // Ends whatever the worker is doing; it starts afresh, with nothing in it.
+  // Ends the last request made, if it still runs; it answers as usual, with
+  // what a stopped run gives.
+  stop() {
+    if (this.pending.has(this.lastId)) this.worker.postMessage({ kind: "stop", target: this.lastId });
+  }
+
+  // A fresh worker, with nothing in it, after the engine gave up.
   restart() {
     this.worker.terminate();
-    for (const { resolve } of this.pending.values()) resolve(stopped);
-    this.pending.clear();
+    this.failAll(new Error("le moteur a été remplacé"));
     this.start();
   }
 

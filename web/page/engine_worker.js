@@ -1,11 +1,16 @@
 // Runs inside the page's Web Worker, after the engine's own script: takes
 // requests from the page, calls the engine, posts the texts back. One request
-// at a time, in order; a request that runs away is ended by the page, which
-// kills this worker.
+// at a time, in order. A session line or a program runs in slices of about
+// kSliceMs; between two, the worker reads its messages, so that a stop from
+// the page ends the run where it is, keeping what it computed.
 /* global createSorvaneEngine */
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
+
+// Long enough that going back to the event loop costs nothing measurable,
+// short enough that a stop is honoured at once to a person.
+const kSliceMs = 25;
 
 // The engine reads its input from a buffer it owns. Its memory may grow
 // during any call, so the heap view is taken afresh each time.
@@ -14,9 +19,13 @@ function setInput(engine, bytes) {
   engine.HEAPU8.set(bytes, at);
 }
 
-function output(engine) {
+function outputBytes(engine) {
   const at = engine._sorvane_output_data();
-  return decoder.decode(engine.HEAPU8.subarray(at, at + engine._sorvane_output_size()));
+  return engine.HEAPU8.slice(at, at + engine._sorvane_output_size());
+}
+
+function output(engine) {
+  return decoder.decode(outputBytes(engine));
 }
 
 // What the page shows apart from the console's text: a session line's hint,
@@ -26,24 +35,91 @@ function hint(engine) {
   return decoder.decode(engine.HEAPU8.subarray(at, at + engine._sorvane_hint_size()));
 }
 
+// Back to the event loop for the messages that came meanwhile: a message
+// task, as a timer would be held back by the browser's minimum delay.
+const channel = new MessageChannel();
+let resumeSlices = null;
+channel.port1.onmessage = () => resumeSlices();
+function yieldToMessages() {
+  return new Promise((resume) => {
+    resumeSlices = resume;
+    channel.port2.postMessage(0);
+  });
+}
+
+const kEnded = 1;
+const kStoreReplaced = 2;
+const kLineRunning = 4;
+
+const kRunRunning = 0;
+const kRunAtStep = 1;
+
+function lineAnswer(engine, flags) {
+  return {
+    text: output(engine), ended: (flags & kEnded) !== 0, storeReplaced: (flags & kStoreReplaced) !== 0,
+    hint: hint(engine),
+  };
+}
+
+function runAnswer(engine, state) {
+  if (state === kRunAtStep) return { step: JSON.parse(output(engine)) };
+  return {
+    finished: true, text: output(engine), status: engine._sorvane_run_status(), explanation: hint(engine),
+    errorLine: engine._sorvane_error_line(), errorColumn: engine._sorvane_error_column(),
+  };
+}
+
+// The trace of a run with steps: its rows, the console's framed table, and
+// the console's CSV file, byte for byte (a decoder would drop its BOM).
+function traceOf(engine) {
+  engine._sorvane_trace_json();
+  const rows = JSON.parse(output(engine));
+  engine._sorvane_trace_table();
+  const table = output(engine);
+  engine._sorvane_trace_csv();
+  return { ...rows, table, csv: outputBytes(engine) };
+}
+
+// Runs the started program on, slice after slice, until it pauses at a step
+// (toNextStep), ends, or the page stops it.
+async function advance(engine, toNextStep, control) {
+  let state = control.stop ? engine._sorvane_run_stop() : engine._sorvane_run_advance(toNextStep ? 1 : 0, kSliceMs);
+  while (state === kRunRunning) {
+    await yieldToMessages();
+    state = control.stop ? engine._sorvane_run_stop() : engine._sorvane_run_advance(toNextStep ? 1 : 0, kSliceMs);
+  }
+  return runAnswer(engine, state);
+}
+
+function startRun(engine, fileName, source, steps) {
+  const name = encoder.encode(fileName);
+  const code = encoder.encode(source);
+  const both = new Uint8Array(name.length + code.length);
+  both.set(name);
+  both.set(code, name.length);
+  setInput(engine, both);
+  engine._sorvane_run_start(name.length, steps ? 1 : 0);
+}
+
+// A run with steps answers with its trace once it has finished.
+async function steppedAnswer(engine, toNextStep, control) {
+  const answer = await advance(engine, toNextStep, control);
+  return answer.finished ? { ...answer, trace: traceOf(engine) } : answer;
+}
+
 const handlers = {
   open(engine) {
     engine._sorvane_session_open();
     return { text: output(engine) };
   },
-  line(engine, { line, stopped }) {
+  async line(engine, { line }, control) {
     setInput(engine, encoder.encode(line));
-    const flags = engine._sorvane_session_line(stopped ? 1 : 0);
-    return { text: output(engine), ended: (flags & 1) !== 0, storeReplaced: (flags & 2) !== 0, hint: hint(engine) };
-  },
-  // Earlier lines, to rebuild a session's store in a fresh worker; what they
-  // wrote was shown the first time.
-  replay(engine, { lines }) {
-    for (const { line, stopped } of lines) {
-      setInput(engine, encoder.encode(line));
-      engine._sorvane_session_line(stopped ? 1 : 0);
+    let flags = engine._sorvane_session_line(kSliceMs);
+    while (flags & kLineRunning) {
+      await yieldToMessages();
+      flags = control.stop ? engine._sorvane_session_stop() : engine._sorvane_session_continue(kSliceMs);
     }
-    return {};
+    return lineAnswer(engine, flags);
   },
   prompt(engine) {
     engine._sorvane_session_prompt();
@@ -53,18 +129,25 @@ const handlers = {
     engine._sorvane_session_interrupt_at_prompt();
     return { text: output(engine) };
   },
-  run(engine, { fileName, source, stopped }) {
-    const name = encoder.encode(fileName);
-    const code = encoder.encode(source);
-    const both = new Uint8Array(name.length + code.length);
-    both.set(name);
-    both.set(code, name.length);
-    setInput(engine, both);
-    const status = engine._sorvane_run_program(name.length, stopped ? 1 : 0);
-    return {
-      text: output(engine), status, explanation: hint(engine),
-      errorLine: engine._sorvane_error_line(), errorColumn: engine._sorvane_error_column(),
-    };
+  // A whole run; with trace, it records every step and answers with the trace.
+  run(engine, { fileName, source, trace }, control) {
+    startRun(engine, fileName, source, trace);
+    return trace ? steppedAnswer(engine, false, control) : advance(engine, false, control);
+  },
+  // A run step by step: it pauses after its first statement, then after the
+  // next one for each stepNext; stepContinue runs it to its end.
+  stepStart(engine, { fileName, source }, control) {
+    startRun(engine, fileName, source, true);
+    return steppedAnswer(engine, true, control);
+  },
+  stepNext(engine, fields, control) {
+    return steppedAnswer(engine, true, control);
+  },
+  stepContinue(engine, fields, control) {
+    return steppedAnswer(engine, false, control);
+  },
+  stepStop(engine) {
+    return steppedAnswer(engine, false, { stop: true });
   },
   // The checker's diagnostics of a program, without running it.
   check(engine, { source }) {
@@ -74,16 +157,40 @@ const handlers = {
   },
 };
 
+// Requests wait their turn; a stop goes straight to the request it names,
+// running or still waiting.
+const waiting = [];
+const stopsAhead = new Set();
+let current = null;
+
 const ready = createSorvaneEngine();
-self.onmessage = async (event) => {
-  const { id, kind } = event.data;
-  try {
-    const engine = await ready;
-    const started = performance.now();
-    const answer = handlers[kind](engine, event.data);
-    self.postMessage({ id, ...answer, elapsed: performance.now() - started });
-  } catch (error) {
-    // The engine aborted (out of memory, say) and cannot be used again.
-    self.postMessage({ id, crashed: String(error) });
+
+async function work() {
+  const engine = await ready;
+  while (waiting.length > 0) {
+    const request = waiting.shift();
+    const { id, kind } = request;
+    current = { id, stop: stopsAhead.delete(id) };
+    try {
+      const started = performance.now();
+      const answer = await handlers[kind](engine, request, current);
+      self.postMessage({ id, ...answer, elapsed: performance.now() - started });
+    } catch (error) {
+      // The engine aborted (out of memory, say) and cannot be used again.
+      self.postMessage({ id, crashed: String(error) });
+    }
+    current = null;
   }
+  working = null;
+}
+
+let working = null;
+self.onmessage = ({ data }) => {
+  if (data.kind === "stop") {
+    if (current?.id === data.target) current.stop = true;
+    else if (waiting.some((request) => request.id === data.target)) stopsAhead.add(data.target);
+    return;
+  }
+  waiting.push(data);
+  if (!working) working = work();
 };

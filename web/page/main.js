@@ -2,12 +2,13 @@
 // an engine worker of its own, so a long run in one never blocks the other.
 import examples from "sorvane:examples";
 import { stopRunsByKeys } from "./page_keys.js";
-import { createProgramEditor, markErrorLine } from "./program_editor.js";
+import { createProgramEditor, markErrorLine, markStepLine, setEditable } from "./program_editor.js";
 import { ProgramFiles } from "./program_files.js";
 import { ProgramLint } from "./program_lint.js";
 import { ProgramPanel } from "./program_panel.js";
 import { SessionPanel } from "./session_panel.js";
 import { setUpTextSize, setUpThemeSwitch } from "./settings_controls.js";
+import { TraceView } from "./trace_view.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -31,7 +32,12 @@ const lint = new ProgramLint({ list: byId("diagnostics") });
 const editor = createProgramEditor({
   parent: byId("editor"),
   onRun: () => program.run(),
-  onChange: (text) => files?.edited(text),
+  onStep: () => program.startSteps(),
+  onChange: (text) => {
+    files?.edited(text);
+    // A new text (an example, a file) ends the steps of the old one.
+    if (program?.isStepping()) program.stop();
+  },
   describedBy: "editor-help",
   extensions: lint.extensions(),
 });
@@ -53,13 +59,36 @@ program = new ProgramPanel({
   pane: byId("program-pane"),
   source: () => editor.state.doc.toString(),
   programName: () => files.document.displayName,
+  lineText: (line) => editor.state.doc.line(Math.min(line, editor.state.doc.lines)).text,
   runButton: byId("run"),
+  stepButton: byId("step"),
+  traceButton: byId("trace"),
   stopButton: byId("program-stop"),
   report: byId("report"),
   reportText: byId("report-text"),
   reportCopy: byId("report-copy"),
   explanation: byId("report-explanation"),
   markErrorLine: (line) => markErrorLine(editor, line),
+  showStepLine: (line) => markStepLine(editor, line),
+  setEditable: (yes) => setEditable(editor, yes),
+  steps: {
+    panel: byId("step-panel"),
+    back: byId("step-back"),
+    next: byId("step-next"),
+    continue: byId("step-continue"),
+    where: byId("step-where"),
+    announce: byId("step-announce"),
+    variables: byId("step-variables"),
+    empty: byId("step-no-variables"),
+  },
+  traceView: new TraceView({
+    section: byId("trace-view"),
+    table: byId("trace-table"),
+    note: byId("trace-note"),
+    copyButton: byId("trace-copy"),
+    downloadButton: byId("trace-download"),
+    status: byId("trace-status"),
+  }),
 });
 
 stopRunsByKeys([

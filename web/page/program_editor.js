@@ -2,7 +2,7 @@
 // indent (Échap then Tab leaves, as CodeMirror provides), and Ctrl+Entrée
 // (Cmd+Entrée on a Mac) to run. Colours come from the page's style, so the
 // editor follows the light and dark themes.
-import { EditorState, Prec, StateEffect, StateField } from "@codemirror/state";
+import { Compartment, EditorState, Prec, StateEffect, StateField } from "@codemirror/state";
 import {
   Decoration, EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars,
   drawSelection,
@@ -48,10 +48,48 @@ export function markErrorLine(editor, line) {
   editor.dispatch({ effects: setErrorLine.of(line) });
 }
 
-// onRun: Ctrl+Entrée. onChange(text): after every change of the text.
+// The line of the step shown in step mode.
+const setStepLine = StateEffect.define();
+const stepLine = StateField.define({
+  create: () => Decoration.none,
+  update(marks, transaction) {
+    for (const effect of transaction.effects) {
+      if (!effect.is(setStepLine)) continue;
+      if (!effect.value) return Decoration.none;
+      const { doc } = transaction.state;
+      const line = doc.line(Math.min(effect.value, doc.lines));
+      return Decoration.set([Decoration.line({
+        class: "cm-stepLine", attributes: { title: "Le pas montré a exécuté cette ligne" },
+      }).range(line.from)]);
+    }
+    return transaction.docChanged ? Decoration.none : marks;
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
+
+// line: from 1, brought into view; null takes the mark away.
+export function markStepLine(editor, line) {
+  const effects = [setStepLine.of(line)];
+  if (line) {
+    const { doc } = editor.state;
+    effects.push(EditorView.scrollIntoView(doc.line(Math.min(line, doc.lines)).from, { y: "nearest" }));
+  }
+  editor.dispatch({ effects });
+}
+
+// In step mode the text must stay the one that runs.
+const editable = new Compartment();
+
+export function setEditable(editor, yes) {
+  editor.dispatch({
+    effects: editable.reconfigure(yes ? [] : [EditorState.readOnly.of(true), EditorView.editable.of(false)]),
+  });
+}
+
+// onRun: Ctrl+Entrée; onStep: Ctrl+Maj+Entrée. onChange(text): after every change of the text.
 // describedBy: the id of the note that says how to leave the editor.
 // extensions: more of them (the checker's).
-export function createProgramEditor({ parent, onRun, onChange, describedBy, extensions = [] }) {
+export function createProgramEditor({ parent, onRun, onStep, onChange, describedBy, extensions = [] }) {
   return new EditorView({
     parent,
     state: EditorState.create({
@@ -60,9 +98,12 @@ export function createProgramEditor({ parent, onRun, onChange, describedBy, exte
         // stays in the text, shown as a special character.
         EditorState.lineSeparator.of("\n"),
         lineNumbers(), highlightActiveLineGutter(), highlightSpecialChars(), drawSelection(),
-        highlightActiveLine(), history(), sorvaneLanguage, themed, errorLine, ...extensions,
+        highlightActiveLine(), history(), sorvaneLanguage, themed, errorLine, stepLine, editable.of([]), ...extensions,
         // Above the default keys, whose Mod-Enter inserts a blank line.
-        Prec.highest(keymap.of([{ key: "Mod-Enter", run: () => { onRun(); return true; } }])),
+        Prec.highest(keymap.of([
+          { key: "Mod-Enter", run: () => { onRun(); return true; } },
+          { key: "Shift-Mod-Enter", run: () => { onStep(); return true; } },
+        ])),
         keymap.of([...defaultKeymap, ...historyKeymap, indentWithTab]),
         // An explicit tab stop, so that checkers see the scrolling editor's
         // focusable content.

@@ -1,74 +1,227 @@
 // The program's run: the editor's text goes to an engine worker with the
-// program's name, and the framed report comes back. A run that goes on too
-// long is ended by killing the worker; the program is then run again in a
-// fresh one with the stop requested from its first loop turn, which gives
-// the console's report of an interrupted run. A run that fails has its
-// error explained in French under the report, and its line marked in the
-// editor.
+// program's name, and the framed report comes back. The worker runs it in
+// slices, so a stop ends it where it is, with the console's report of an
+// interrupted run: the variables as the run left them, the time it took. A
+// run that fails has its error explained in French under the report, and
+// its line marked in the editor. Step by step, the run pauses after each
+// statement: its line is marked in the editor and the variables shown, and
+// the steps already seen can be seen again. A run with steps ends with its
+// trace table (trace_view.js).
 import { AccessibleCopy } from "./accessible_text.js";
-import { Engine, stopped } from "./engine.js";
+import { Engine } from "./engine.js";
 import { watchSidewaysOverflow } from "./overflow_signs.js";
 import { ConsoleText } from "./terminal_text.js";
+import { dialogOpen } from "./dialogs.js";
+
+// The keys of the step mode, as KeyboardEvent names them; Échap stops, as
+// it stops any run.
+export const stepKeys = { next: "F10", back: "F9", continue: "F8" };
 
 export class ProgramPanel {
-  // source(): the program's text; programName(): the name its report shows.
+  // source(): the program's text; programName(): the name its report shows;
+  // lineText(n): the editor's line n; showStepLine(n): marks it, null unmarks;
+  // setEditable(yes): whether the editor takes typing; traceView: shows a
+  // trace or hides it.
   constructor({
-    pane, source, programName, runButton, stopButton, report, reportText, reportCopy, explanation, markErrorLine,
+    pane, source, programName, lineText, runButton, stepButton, traceButton, stopButton, report, reportText,
+    reportCopy, explanation, markErrorLine, showStepLine, setEditable, steps, traceView,
   }) {
-    Object.assign(this, { pane, source, programName, runButton, stopButton, report, explanation, markErrorLine });
+    Object.assign(this, {
+      pane, source, programName, lineText, runButton, stepButton, traceButton, stopButton, report, explanation,
+      markErrorLine, showStepLine, setEditable, steps, traceView,
+    });
     this.runningSign = pane.querySelector(".running-sign");
     this.text = new ConsoleText(reportText);
     this.copy = new AccessibleCopy(reportCopy);
     this.showOverflow = watchSidewaysOverflow(report);
     this.engine = new Engine();
-    // The run under way, kept so that a stop can run it again.
-    this.current = null;
+    // "run" while a run goes to its end, "step" from the first step to the
+    // report; null otherwise.
+    this.mode = null;
+    // In step mode: the steps seen, the one shown, and whether the engine
+    // is working on a request (the next step, the end).
+    this.seen = [];
+    this.at = -1;
+    this.working = false;
     runButton.addEventListener("click", () => this.run());
+    stepButton.addEventListener("click", () => this.startSteps());
+    traceButton.addEventListener("click", () => this.run({ trace: true }));
     stopButton.addEventListener("click", () => this.stop());
+    steps.next.addEventListener("click", () => this.next());
+    steps.back.addEventListener("click", () => this.back());
+    steps.continue.addEventListener("click", () => this.continue());
+    document.addEventListener("keydown", (event) => this.onKey(event), { capture: true });
   }
 
   isRunning() {
-    return this.current !== null;
+    return this.mode !== null;
   }
 
-  async run() {
+  isStepping() {
+    return this.mode === "step";
+  }
+
+  onKey(event) {
+    if (this.mode !== "step" || dialogOpen() || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) {
+      return;
+    }
+    const action = { [stepKeys.next]: () => this.next(), [stepKeys.back]: () => this.back(),
+      [stepKeys.continue]: () => this.continue() }[event.key];
+    if (!action) return;
+    event.preventDefault();
+    action();
+  }
+
+  // trace: every step recorded, for the trace table.
+  async run({ trace = false } = {}) {
     if (this.runButton.disabled) return;
-    const request = { fileName: this.programName(), source: this.source() };
-    this.current = request;
+    this.begin("run");
+    this.show(await this.ask("run", { fileName: this.programName(), source: this.source(), trace }));
+  }
+
+  async startSteps() {
+    if (this.stepButton.disabled) return;
+    this.begin("step");
+    this.seen = [];
+    this.at = -1;
+    this.steps.panel.hidden = false;
+    this.setEditable(false);
+    this.working = true;
+    this.updateStepControls();
+    this.stepAnswer(await this.ask("stepStart", { fileName: this.programName(), source: this.source() }));
+    // The keyboard where the next key is wanted.
+    if (this.mode === "step") this.steps.next.focus({ preventScroll: true });
+  }
+
+  // Suivant: a step seen already, or the engine's next one.
+  async next() {
+    if (this.mode !== "step" || this.working) return;
+    if (this.at < this.seen.length - 1) {
+      this.at++;
+      this.showStep();
+      return;
+    }
+    this.working = true;
+    this.updateStepControls();
+    this.stepAnswer(await this.ask("stepNext"));
+  }
+
+  // Précédent: the step before, as it was shown, without running anything.
+  back() {
+    if (this.mode !== "step" || this.at <= 0) return;
+    this.at--;
+    this.showStep();
+  }
+
+  async continue() {
+    if (this.mode !== "step" || this.working) return;
+    this.working = true;
+    this.updateStepControls();
+    this.stepAnswer(await this.ask("stepContinue"));
+  }
+
+  // A run going to its end, or a step under way, ends at the engine's next
+  // slice, which answers with the report; between steps, the run ends at once.
+  async stop() {
+    if (this.mode === "run" || (this.mode === "step" && this.working)) {
+      this.engine.stop();
+    } else if (this.mode === "step") {
+      this.working = true;
+      this.updateStepControls();
+      this.stepAnswer(await this.ask("stepStop"));
+    }
+  }
+
+  begin(mode) {
+    this.mode = mode;
     this.setRunning(true);
     this.text.clear();
     this.copy.clear();
     this.explain(null);
-    const answer = await this.ask({ ...request, stopped: false });
-    // A stop took over: it shows the report itself.
-    if (answer === stopped) return;
-    this.show(answer);
+    this.traceView.hide();
   }
 
-  async stop() {
-    if (!this.current) return;
-    const request = this.current;
-    this.current = null;
-    this.engine.restart();
-    this.show(await this.ask({ ...request, stopped: true }));
+  stepAnswer(answer) {
+    this.working = false;
+    if (answer.finished) {
+      this.endSteps();
+      this.show(answer);
+      return;
+    }
+    this.seen.push(answer.step);
+    this.at = this.seen.length - 1;
+    this.showStep();
+  }
+
+  endSteps() {
+    this.steps.panel.hidden = true;
+    this.showStepLine(null);
+    this.setEditable(true);
+    this.seen = [];
+    this.at = -1;
+  }
+
+  showStep() {
+    const step = this.seen[this.at];
+    this.showStepLine(step.line);
+    const rows = step.variables.map((variable) => {
+      const row = document.createElement("tr");
+      if (variable.isNew) row.className = "new";
+      else if (variable.changed) row.className = "changed";
+      const name = document.createElement("th");
+      name.scope = "row";
+      name.textContent = variable.name;
+      const value = document.createElement("td");
+      const text = document.createElement("span");
+      text.className = "value";
+      text.textContent = variable.text;
+      value.append(text);
+      if (variable.isNew || variable.changed) {
+        const mark = document.createElement("span");
+        mark.className = "change-mark";
+        mark.textContent = variable.isNew ? "nouvelle" : "modifiée";
+        value.append(" ", mark);
+      }
+      row.append(name, value);
+      return row;
+    });
+    this.steps.variables.replaceChildren(...rows);
+    this.steps.empty.hidden = rows.length > 0;
+    const changes = step.variables.filter((variable) => variable.isNew || variable.changed)
+      .map((variable) => `${variable.name} = ${variable.text}${variable.isNew ? " (nouvelle)" : ""}`);
+    const again = this.at < this.seen.length - 1 ? " (déjà vu)" : "";
+    this.steps.where.textContent = `Pas ${this.at + 1}${again} · ligne ${step.line} : ${this.lineText(step.line).trim()}`;
+    this.steps.announce.textContent = `Pas ${this.at + 1}${again}, ligne ${step.line}. ` +
+      (changes.length > 0 ? changes.join(", ") : "Aucune variable modifiée") + ".";
+    this.updateStepControls();
+  }
+
+  updateStepControls() {
+    this.steps.back.disabled = this.working || this.at <= 0;
+    this.steps.next.disabled = this.working;
+    this.steps.continue.disabled = this.working;
+    this.pane.classList.toggle("stepping", this.mode === "step");
+    this.runningSign.classList.toggle("shown", this.mode === "run" || this.working);
   }
 
   // The engine may give up (out of memory, say): a fresh one waits for the next run.
-  ask(fields) {
-    return this.engine.request("run", fields).catch((error) => {
+  ask(kind, fields = {}) {
+    return this.engine.request(kind, fields).catch((error) => {
       this.engine.restart();
       console.warn(error);
-      return { text: "\n⚠️ Le moteur s'est arrêté, sans doute faute de mémoire.\n" };
+      return { finished: true, text: "\n⚠️ Le moteur s'est arrêté, sans doute faute de mémoire.\n" };
     });
   }
 
   show(answer) {
-    this.current = null;
+    if (this.mode === "step") this.endSteps();
+    this.mode = null;
     this.text.clear();
     this.copy.clear();
     this.text.append(answer.text, "out");
     this.copy.append(answer.text);
     this.explain(answer);
+    if (answer.trace) this.traceView.show(answer.trace, this.programName());
     this.report.scrollTop = 0;
     this.report.scrollLeft = 0;
     this.showOverflow();
@@ -89,15 +242,16 @@ export class ProgramPanel {
   }
 
   // Returns whether the focus was on a button that the change disables or
-  // had disabled, so that the caller can give it back.
+  // had disabled, or hides, so that the caller can give it back.
   setRunning(running) {
     const focused = document.activeElement;
     const lost = focused === document.body || focused === null ||
-      focused === this.runButton || focused === this.stopButton;
-    this.runButton.disabled = running;
+      [this.runButton, this.stepButton, this.traceButton, this.stopButton].includes(focused) ||
+      this.steps.panel.contains(focused);
+    for (const button of [this.runButton, this.stepButton, this.traceButton]) button.disabled = running;
     this.stopButton.disabled = !running;
     this.report.classList.toggle("busy", running);
-    this.runningSign.classList.toggle("shown", running);
+    this.updateStepControls();
     return lost;
   }
 }

@@ -1,12 +1,11 @@
 // The session as a terminal: the engine's output, the typed lines echoed
 // after their prompt, an input line with its history, Ctrl+C at the prompt
-// and a stop button. A line that runs away is ended by killing the engine's
-// worker; the session is then rebuilt in a fresh one by replaying its
-// earlier lines, and the stopped line is run again with the stop requested
-// from its first loop turn, so the session keeps its variables and shows the
-// console's « exécution interrompue ». Under a line that had a problem the
-// checker's hint shows, styled apart: it is no part of the console's text.
-import { Engine, stopped } from "./engine.js";
+// and a stop button. A line that runs away is stopped where it is, as the
+// console's Ctrl+C stops it: the session keeps its variables, those the
+// loop had computed too, and shows the console's « exécution interrompue ».
+// Under a line that had a problem the checker's hint shows, styled apart:
+// it is no part of the console's text.
+import { Engine } from "./engine.js";
 import { AccessibleCopy } from "./accessible_text.js";
 import { watchSidewaysOverflow } from "./overflow_signs.js";
 import { appendGrouped } from "./grouped_blocks.js";
@@ -23,10 +22,7 @@ export class SessionPanel {
     this.history = [];
     this.historyAt = 0;
     this.draft = "";
-    // The lines that made the current store, as the engine ran them.
-    this.storeLines = [];
     this.running = null;
-    this.restoring = false;
 
     input.addEventListener("keydown", (event) => this.onKey(event));
     terminal.addEventListener("click", () => {
@@ -45,7 +41,6 @@ export class SessionPanel {
     this.text.clear();
     this.copy.clear();
     this.restartButton.hidden = true;
-    this.storeLines = [];
     this.setBusy(true);
     const answer = await this.engine.request("open");
     this.show(answer.text);
@@ -90,28 +85,15 @@ export class SessionPanel {
     this.draft = "";
     this.running = line;
     this.setBusy(true);
-    const answer = await this.ask(() => this.engine.request("line", { line, stopped: false }));
-    // A stop took over: it shows the line's outcome itself.
-    if (answer === stopped) return;
+    const answer = await this.ask(() => this.engine.request("line", { line }));
     this.running = null;
-    this.finish(line, false, answer);
+    this.finish(answer);
   }
 
-  async stop() {
-    if (this.running === null || this.restoring) return;
-    const line = this.running;
-    this.restoring = true;
-    this.engine.restart();
-    this.status.textContent = "⏳ Arrêt… la session reprend ses variables.";
-    const answer = await this.ask(async () => {
-      await this.engine.request("open");
-      await this.engine.request("replay", { lines: this.storeLines });
-      return this.engine.request("line", { line, stopped: true });
-    });
-    this.status.textContent = "";
-    this.restoring = false;
-    this.running = null;
-    this.finish(line, true, answer);
+  // The engine stops the line at its next slice and answers for it.
+  stop() {
+    if (this.running === null) return;
+    this.engine.stop();
   }
 
   async interruptAtPrompt() {
@@ -123,9 +105,7 @@ export class SessionPanel {
     this.setBusy(false);
   }
 
-  finish(line, wasStopped, answer) {
-    if (answer.storeReplaced) this.storeLines = [];
-    else if (!answer.lost) this.storeLines.push({ line, stopped: wasStopped });
+  finish(answer) {
     this.show(answer.text);
     if (answer.hint) this.showHint(answer.hint);
     if (answer.ended) {
@@ -138,21 +118,19 @@ export class SessionPanel {
     }
   }
 
-  // A request whose engine gave up (out of memory, say): the session is
-  // rebuilt in a fresh worker from its earlier lines and carries on.
+  // A request whose engine gave up (out of memory, say): a new session
+  // starts in a fresh worker, without the variables, and says so.
   async ask(makeRequest) {
     try {
       return await makeRequest();
     } catch (error) {
       this.engine.restart();
       await this.engine.request("open");
-      await this.engine.request("replay", { lines: this.storeLines });
       console.warn(error);
-      const notice = "\n⚠️ Le moteur s'est arrêté, sans doute faute de mémoire ; la session reprend avec ses variables.\n";
+      const notice = "\n⚠️ Le moteur s'est arrêté, sans doute faute de mémoire ; une nouvelle session commence, sans variables.\n";
       this.text.append(notice, "notice");
       this.copy.append(notice);
-      const prompt = await this.engine.request("prompt");
-      return { text: prompt.text, lost: true };
+      return this.engine.request("prompt");
     }
   }
 

@@ -34,7 +34,7 @@ describe("keyboard", () => {
     // Tab goes on from where the page was last clicked: its title.
     await page.click("h1");
     const reached = [];
-    for (let i = 0; i < 14; i++) {
+    for (let i = 0; i < 16; i++) {
       await page.keyboard.press("Tab");
       const { name, outlined } = await focusShown(page);
       assert.ok(outlined, `${name} shows its focus`);
@@ -47,7 +47,7 @@ describe("keyboard", () => {
       if (name === "report") break;
     }
     assert.deepEqual(reached, ["text-smaller", "text-larger", "theme", "line", "examples", "open", "save", "share",
-      "run", "cm-content", "report"]);
+      "run", "step", "trace", "cm-content", "report"]);
     await context.close();
   });
 
@@ -187,6 +187,30 @@ describe("axe-core finds no violation", () => {
       await page.click("#save");
       await page.waitForSelector("dialog[open]");
     }],
+    ["step by step", {}, async (page) => {
+      await setEditorText(page, "total = 0\nBOUCLE i DE 1 A 3\ntotal = total + i\nFIN\n");
+      await page.click("#step");
+      await page.waitForFunction(() => document.getElementById("step-where").textContent.startsWith("Pas 1 "),
+        { polling: 20 });
+      await page.click("#step-next");
+      await page.waitForFunction(() => document.getElementById("step-where").textContent.startsWith("Pas 2 "),
+        { polling: 20 });
+    }],
+    ["step by step, dark mode", {}, async (page) => {
+      await page.click("#theme");
+      await page.click("#step");
+      await page.waitForFunction(() => document.getElementById("step-where").textContent.startsWith("Pas 1 "),
+        { polling: 20 });
+    }],
+    ["the trace table", {}, async (page) => {
+      await page.click("#trace");
+      await waitForRunEnd(page);
+    }],
+    ["the trace table, dark mode", {}, async (page) => {
+      await page.click("#theme");
+      await page.click("#trace");
+      await waitForRunEnd(page);
+    }],
     ["a run under way", {}, async (page) => {
       await setEditorText(page, "BOUCLE i DE 1 A 1000000000000\nx = i\nFIN\n");
       await page.click("#run");
@@ -201,7 +225,7 @@ describe("axe-core finds no violation", () => {
       console.log(`axe, ${state}: ${violations.length} violations`);
       assert.deepEqual(violations, []);
       if (state === "a question open") await answerDialog(page, "Annuler");
-      if (state === "a run under way") await press(page, "Escape");
+      if (state === "a run under way" || state.startsWith("step by step")) await press(page, "Escape");
       await context.close();
     });
   }

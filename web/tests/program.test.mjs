@@ -58,7 +58,7 @@ test("the report's header shows the browser's local date and time", async () => 
   await context.close();
 });
 
-test("Arrêter stops a program that does not end, with the report of a stopped run", async () => {
+test("Arrêter stops a program that does not end where it is: the report lists what the loop computed", async () => {
   const { page, context, problems } = await openPage(browser);
   await setEditorText(page, "depart = 7\nBOUCLE i DE 1 A 1000000000000\nx = i\nFIN\n");
   await page.click("#run");
@@ -73,7 +73,13 @@ test("Arrêter stops a program that does not end, with the report of a stopped r
   const report = await reportText(page);
   assert.match(report, /❌ ERREUR D'EXÉCUTION:\n {3}exécution interrompue\n/);
   assert.match(report, /│ depart +│ 7 +│ Entier/);
+  const i = Number(report.match(/│ i +│ (\d+) +│ Entier/)?.[1]);
+  assert.ok(i > 1000, `the loop had run: ${report}`);
+  assert.match(report, /│ x +│ \d+ +│ Entier/);
   assert.match(report, / {3}❌ Statut: ERREUR\n/);
+  // The time it ran, over the 300 ms waited above, not that of a run
+  // stopped at its start.
+  assert.match(report, /Temps d'exécution: (\d+m)?[\d.]+s\n|Temps d'exécution: ([3-9]\d\d|\d{4,})\.?\d*ms\n/);
   // A next run goes to its end.
   await page.select("#examples", "somme.sorvane");
   await answerDialog(page, "Remplacer");

@@ -1,6 +1,7 @@
 // The session in the page: opened ready to type, lines answered with the
 // console's texts, its history and commands, and lines that never end
-// stopped by Ctrl+C or by the button without losing the variables.
+// stopped by Ctrl+C or by the button where they are, keeping the variables,
+// those the loop had computed too.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
@@ -120,11 +121,10 @@ describe("stopping a line that does not end", () => {
     ["Ctrl+C", (page) => press(page, "Control+c")],
     ["the button", (page) => page.click("#session-stop")],
   ]) {
-    test(`by ${how}: the console's message, and the variables are kept`, async () => {
+    test(`by ${how}: the console's message, and the loop's variables keep what it computed`, async () => {
       const { page, problems, context } = await freshPage();
       await typeLine(page, "x = 1");
-      await typeLine(page, "y = 2");
-      await startRunaway(page, runaway);
+      await startRunaway(page, "BOUCLE i DE 1 A 1000000000000 y = i FIN");
       // The page answers while the loop runs.
       await pause(300);
       assert.equal(await page.evaluate(() => 6 * 7), 42);
@@ -133,14 +133,18 @@ describe("stopping a line that does not end", () => {
       await stop(page);
       await waitForPrompt(page);
       const answer = (await sessionOutput(page)).slice(before);
-      assert.match(answer, new RegExp(`^${interrupted}💾 Variables: x=1, y=2(, i=\\d+)?\n${prompt}$`));
-      assert.equal(await answerTo(page, "x + y"), `📊 (x + y) = 3\n${answer.split("\n")[1]}\n${prompt}`);
+      const kept = answer.match(new RegExp(`^${interrupted}💾 Variables: (x=1, i=(\\d+), y=(\\d+))\n${prompt}$`));
+      assert.ok(kept, answer);
+      const [, variables, i, y] = kept;
+      assert.ok(Number(i) > 1000, `the loop had run: i=${i}`);
+      assert.equal(await answerTo(page, "i"), `📊 i = ${i}\n💾 Variables: ${variables}\n${prompt}`);
+      assert.equal(await answerTo(page, "y"), `📊 y = ${y}\n💾 Variables: ${variables}\n${prompt}`);
       assert.deepEqual(problems, []);
       await context.close();
     });
   }
 
-  test("a stop keeps the variables made before the last EFFACER out, and lines stopped before in", async () => {
+  test("a stopped line and the lines after it go on with the same store; EFFACER still clears it", async () => {
     const { page, context } = await freshPage();
     await typeLine(page, "old = 1");
     await typeLine(page, "EFFACER");
@@ -148,19 +152,23 @@ describe("stopping a line that does not end", () => {
     await startRunaway(page, `w = 3; ${runaway}`);
     await page.click("#session-stop");
     await waitForPrompt(page);
+    await typeLine(page, "x = 0");
     await startRunaway(page, runaway);
     await press(page, "Control+c");
     await waitForPrompt(page);
     const table = await answerTo(page, "VARIABLES");
-    assert.match(table, /│ x +│ 10 +│ Entier/);
     assert.match(table, /│ w +│ 3 +│ Entier/);
+    // The second loop had added to x from 0.
+    const x = Number(table.match(/│ x +│ (\d+) +│ Entier/)[1]);
+    assert.ok(x > 0, table);
     assert.doesNotMatch(table, /old/);
     await context.close();
   });
 
   test("Ctrl+C with text selected copies and lets the line run", async () => {
     const { page, context } = await freshPage();
-    await startRunaway(page, `x = 0; ${runaway}`);
+    await typeLine(page, "x = 0");
+    await startRunaway(page, runaway);
     await page.evaluate(() => {
       const range = document.createRange();
       range.selectNodeContents(document.getElementById("transcript").firstChild);
@@ -173,7 +181,7 @@ describe("stopping a line that does not end", () => {
     await page.evaluate(() => window.getSelection().removeAllRanges());
     await press(page, "Control+c");
     await waitForPrompt(page);
-    assert.match(await sessionOutput(page), new RegExp(`${interrupted}💾 Variables: x=0`));
+    assert.match(await sessionOutput(page), new RegExp(`${interrupted}💾 Variables: x=\\d+, i=\\d+\n`));
     await context.close();
   });
 
