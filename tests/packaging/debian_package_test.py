@@ -33,6 +33,7 @@ import gzip
 import os
 import pathlib
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -298,22 +299,31 @@ class DebianTests:
                   f"{result.stdout}{result.stderr}")
 
         # Ctrl+C reaches the whole foreground group, as in a terminal: the
-        # run stops, and the window still waits for Enter.
+        # run stops, and the window still waits for Enter. The group takes
+        # Ctrl+C whatever started this test: one started in the background
+        # has the signal ignored, and a shell cannot trap what it was
+        # started ignoring.
         with subprocess.Popen(["/usr/libexec/sorvane/run-and-wait", "boucle.sorvane"], cwd=folder,
                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              start_new_session=True) as process:
-            try:
+                              start_new_session=True,
+                              preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL)) as process:
+            deadline = time.monotonic() + 60
+
+            def read_until(text, what):
                 seen = b""
-                while "EXÉCUTION".encode() not in seen:
+                while text.encode() not in seen:
+                    ready, _, _ = select.select([process.stdout], [], [], max(0, deadline - time.monotonic()))
+                    check(ready, f"{arch}: {what} within a minute:\n{seen.decode(errors='replace')}")
                     chunk = os.read(process.stdout.fileno(), 4096)
-                    check(chunk, f"{arch}: run-and-wait ended before the run began: {seen.decode()}")
+                    check(chunk, f"{arch}: run-and-wait ended before {what}:\n{seen.decode(errors='replace')}")
                     seen += chunk
+                return seen
+
+            try:
+                read_until("EXÉCUTION", "the run began")
                 time.sleep(0.5)
                 os.killpg(process.pid, signal.SIGINT)
-                while WAIT_PROMPT.encode() not in seen:
-                    chunk = os.read(process.stdout.fileno(), 4096)
-                    check(chunk, f"{arch}: after Ctrl+C, no wait for Enter:\n{seen.decode()}")
-                    seen += chunk
+                read_until(WAIT_PROMPT, "after Ctrl+C, the wait for Enter")
                 time.sleep(0.5)
                 check(process.poll() is None, f"{arch}: after Ctrl+C the window closed without Enter")
                 process.stdin.write(b"\n")
