@@ -269,19 +269,26 @@ def end_of_input(term, windows):
     expect("AU REVOIR" not in screen, "the end of input writes no goodbye", screen)
 
 
-def file_interrupt(term, windows):
-    term.wait_for_text(FRAME_BOTTOM)
-    time.sleep(1)
-    term.press("C-c")
+def expect_interrupted_report(term, windows, shown, absent=()):
+    """The interrupted report with what the run kept, the window's wait on
+    Windows, and status 130."""
     screen = term.wait_for_text("EXÉCUTION TERMINÉE")
-    for text in ["❌ ERREUR D'EXÉCUTION:\n   exécution interrompue\n", "│ x                       │ 7 ",
-                 "❌ Statut: ERREUR"]:
+    for text in ["❌ ERREUR D'EXÉCUTION:\n   exécution interrompue\n", *shown, "❌ Statut: ERREUR"]:
         expect(text in screen, f"the report should show {text!r}", screen)
+    for text, why in absent:
+        expect(text not in screen, why, screen)
     if windows:
         term.wait_for_text(WAIT_TEXT)
         term.press("Enter")
     status = term.exit_status()
     expect(status == 130, f"an interrupted run should end with status 130, not {status}", term.screen())
+
+
+def file_interrupt(term, windows):
+    term.wait_for_text(FRAME_BOTTOM)
+    time.sleep(1)
+    term.press("C-c")
+    expect_interrupted_report(term, windows, ["│ x                       │ 7 "])
 
 
 def file_interrupt_without_loop(term, windows):
@@ -289,16 +296,8 @@ def file_interrupt_without_loop(term, windows):
     term.wait_for_text(FRAME_BOTTOM)
     time.sleep(0.3)
     term.press("C-c")
-    screen = term.wait_for_text("EXÉCUTION TERMINÉE")
-    for text in ["❌ ERREUR D'EXÉCUTION:\n   exécution interrompue\n", "│ x                       │ 7 ",
-                 "❌ Statut: ERREUR"]:
-        expect(text in screen, f"the report should show {text!r}", screen)
-    expect("│ fin " not in screen, "the statements after the stop should not run", screen)
-    if windows:
-        term.wait_for_text(WAIT_TEXT)
-        term.press("Enter")
-    status = term.exit_status()
-    expect(status == 130, f"an interrupted run should end with status 130, not {status}", term.screen())
+    expect_interrupted_report(term, windows, ["│ x                       │ 7 "],
+                              [("│ fin ", "the statements after the stop should not run")])
 
 
 def step_ctrl_c(term, windows):
@@ -310,15 +309,7 @@ def step_ctrl_c(term, windows):
     term.press("Enter")
     term.wait_for_text("i : 1 → 2")
     term.press("C-c")
-    screen = term.wait_for_text("EXÉCUTION TERMINÉE")
-    for text in ["❌ ERREUR D'EXÉCUTION:\n   exécution interrompue\n", "│ y                       │ 2 ",
-                 "│ i                       │ 2 ", "❌ Statut: ERREUR"]:
-        expect(text in screen, f"the report should show {text!r}", screen)
-    if windows:
-        term.wait_for_text(WAIT_TEXT)
-        term.press("Enter")
-    status = term.exit_status()
-    expect(status == 130, f"a stopped step-by-step run should end with status 130, not {status}", term.screen())
+    expect_interrupted_report(term, windows, ["│ y                       │ 2 ", "│ i                       │ 2 "])
 
 
 def stays_open_until_enter(term, screen, status):
