@@ -287,6 +287,12 @@ Outcome Machine::execute() {
 #ifdef SORVANE_FUZZING
 // The budget is spent after the look, so that a turn taken again after a
 // pause is not counted twice.
+#define SPEND_A_FUZZING_TURN()                           \
+  if (runtime::fuzzing::turnsLeft == 0) goto outOfTurns; \
+  --runtime::fuzzing::turnsLeft;
+#else
+#define SPEND_A_FUZZING_TURN()
+#endif
 #define TAKE_A_TURN()                                          \
   if (--untilLook == 0) [[unlikely]] {                         \
     untilLook = options.turnsBetweenLooks;                     \
@@ -294,17 +300,7 @@ Outcome Machine::execute() {
     if (look == Look::Stop) goto outOfTurns;                   \
     if (look == Look::Pause) goto sliceSpent;                  \
   }                                                            \
-  if (runtime::fuzzing::turnsLeft == 0) goto outOfTurns;       \
-  --runtime::fuzzing::turnsLeft;
-#else
-#define TAKE_A_TURN()                                          \
-  if (--untilLook == 0) [[unlikely]] {                         \
-    untilLook = options.turnsBetweenLooks;                     \
-    const Look look = lookAtTurns();                           \
-    if (look == Look::Stop) goto outOfTurns;                   \
-    if (look == Look::Pause) goto sliceSpent;                  \
-  }
-#endif
+  SPEND_A_FUZZING_TURN()
 
 #ifdef SORVANE_THREADED
   static void* const kDispatch[] = {

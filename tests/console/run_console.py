@@ -320,15 +320,21 @@ def stays_open_until_enter(term, screen, status):
     expect(ended == status, f"the run should end with status {status}, not {ended}", term.screen())
 
 
-def window_wait(term, windows):
-    screen = term.wait_for_text("EXÉCUTION TERMINÉE")
+def ends_or_waits(term, windows, screen, status, what, last):
+    """In a terminal the program ends by itself; in a window of its own it
+    waits for Enter after what it shows last."""
     if not windows:
-        expect(term.exit_status(timeout=10) == 0, "the run should end by itself with status 0", screen)
+        expect(term.exit_status(timeout=10) == status, f"{what} should end by itself with status {status}", screen)
         expect(WAIT_TEXT not in term.screen(), "a terminal run never waits", term.screen())
         return
     screen = term.wait_for_text(WAIT_TEXT)
-    expect(screen.rstrip().endswith(WAIT_TEXT), "the wait should come after the report", screen)
-    stays_open_until_enter(term, screen, 0)
+    expect(screen.rstrip().endswith(WAIT_TEXT), f"the wait should come after {last}", screen)
+    stays_open_until_enter(term, screen, status)
+
+
+def window_wait(term, windows):
+    screen = term.wait_for_text("EXÉCUTION TERMINÉE")
+    ends_or_waits(term, windows, screen, 0, "the run", "the report")
 
 
 def window_wait_after_failure(term, windows):
@@ -345,13 +351,7 @@ def check_window_wait(term, windows):
     screen = term.wait_for_text("1 erreur, 0 avertissement")
     expect("faute.sorvane:1:5: erreur: pas de signe moins" in screen and "  suggestion: écrivez 0 - 5" in screen,
            "the diagnostic should show with its suggestion", screen)
-    if not windows:
-        expect(term.exit_status(timeout=10) == 1, "a check with an error should end by itself with status 1", screen)
-        expect(WAIT_TEXT not in term.screen(), "a terminal check never waits", term.screen())
-        return
-    screen = term.wait_for_text(WAIT_TEXT)
-    expect(screen.rstrip().endswith(WAIT_TEXT), "the wait should come after the summary", screen)
-    stays_open_until_enter(term, screen, 1)
+    ends_or_waits(term, windows, screen, 1, "a check with an error", "the summary")
 
 
 def no_wait_from_command_prompt(term, windows):
