@@ -5,10 +5,9 @@
 // copied as the console's framed table and downloaded as its CSV file.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync } from "node:fs";
-import { join } from "node:path";
 import {
-  answerDialog, launchBrowser, masked, openPage, pause, press, reportText, runProgram, setEditorText, textOf, waitForRunEnd,
+  answerDialog, launchBrowser, masked, openPage, pause, press, reportText, runProgram, setEditorText, textOf, waitForDownload,
+  waitForRunEnd,
 } from "./support.mjs";
 
 let browser;
@@ -216,12 +215,7 @@ describe("the trace table", () => {
     await waitForRunEnd(page);
     const name = `${(await textOf(page, "#file-name")).replace(/\.sorvane$/, "")}-suivi.csv`;
     await page.click("#trace-download");
-    let bytes = null;
-    for (let waited = 0; waited < 10_000 && !bytes; waited += 100) {
-      if (readdirSync(browser.downloads).includes(name)) bytes = readFileSync(join(browser.downloads, name));
-      else await pause(100);
-    }
-    assert.ok(bytes, `${name} was downloaded`);
+    const bytes = await waitForDownload(browser, name, null);
     assert.deepEqual(bytes, Buffer.from(expectedCsv, "utf8"));
     // What the page hands the clipboard.
     await page.evaluate(() => {

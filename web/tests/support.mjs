@@ -241,17 +241,36 @@ export async function answerDialog(page, label) {
   await page.waitForFunction(() => !document.querySelector("dialog"), { polling: 20 });
 }
 
-// The files the browser downloaded, by name, with their text.
-export function downloadedFiles(browser) {
-  return Object.fromEntries(readdirSync(browser.downloads)
-    .filter((name) => !name.endsWith(".part") && !name.endsWith(".crdownload"))
-    .map((name) => [name, readFileSync(join(browser.downloads, name), "utf8")]));
+// The files the browser has finished downloading, by name, with their text.
+// Firefox creates the final name empty at once and writes into a ".part"
+// beside it, Chromium writes into a ".crdownload": a name is finished once
+// no partial file stands beside it.
+const partialSuffixes = [".part", ".crdownload"];
+
+export function downloadedFiles(browser, encoding = "utf8") {
+  const names = readdirSync(browser.downloads);
+  const partial = (name) => partialSuffixes.some((suffix) => name.endsWith(suffix));
+  const unfinished = (name) => partialSuffixes.some((suffix) => names.includes(name + suffix));
+  return Object.fromEntries(names
+    .filter((name) => !partial(name) && !unfinished(name))
+    .map((name) => [name, readFileSync(join(browser.downloads, name), encoding)]));
 }
 
-export async function waitForDownload(browser, name) {
+// A download's content once it is finished and has stopped changing between
+// two looks (the partial file may appear a moment after the final name).
+export async function waitForDownload(browser, name, encoding = "utf8") {
+  let previous;
   for (let waited = 0; waited < 10_000; waited += 100) {
-    const files = downloadedFiles(browser);
-    if (name in files) return files[name];
+    const files = downloadedFiles(browser, encoding);
+    if (name in files) {
+      const content = files[name];
+      const same = previous !== undefined &&
+        (typeof content === "string" ? content === previous : content.equals(previous));
+      if (same && content.length > 0) return content;
+      previous = content;
+    } else {
+      previous = undefined;
+    }
     await pause(100);
   }
   throw new Error(`${name} was not downloaded: ${Object.keys(downloadedFiles(browser)).join(", ")}`);
