@@ -101,16 +101,27 @@ class Terminal:
             raise CaseFailed(f"tmux {' '.join(args)}: {done.stderr.strip()}")
         return done.stdout
 
+    def capture(self, *flags):
+        # Once the program has ended, tmux writes its "Pane is dead" line
+        # below the last row, which scrolls the top row off the screen: a
+        # dead pane is read with its history, so that what the program
+        # showed stays whole. A pane alive after the capture was alive
+        # during it.
+        screen = self.tmux("capture-pane", "-p", *flags, "-t", "main")
+        if self.tmux("display-message", "-p", "-t", "main", "#{pane_dead}").strip() != "1":
+            return screen
+        return self.tmux("capture-pane", "-p", *flags, "-S", "-", "-t", "main")
+
     def screen(self):
-        return self.tmux("capture-pane", "-p", "-t", "main")
+        return self.capture()
 
     def escaped_screen(self):
         """The screen with its colours and attributes as escape sequences."""
-        return self.tmux("capture-pane", "-p", "-e", "-t", "main")
+        return self.capture("-e")
 
     def joined_screen(self):
         """The screen with each wrapped line joined back into one."""
-        return self.tmux("capture-pane", "-p", "-J", "-t", "main")
+        return self.capture("-J")
 
     def paste(self, text):
         """Pastes text as a terminal does: bracketed when the program asked
