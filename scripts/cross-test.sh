@@ -72,7 +72,9 @@ for target in "${targets[@]}"; do
   junit=$PWD/$dir/cross-test-results.xml
   rm -f "$junit"
   ctest_status=0
-  ctest --test-dir "$dir" -j2 --output-on-failure --output-junit "$junit" || ctest_status=$?
+  # Wine now and then fails to start a program at all, printing nothing: a
+  # failed test runs once more (the native runs get no second chance).
+  ctest --test-dir "$dir" -j2 --output-on-failure --repeat until-pass:2 --output-junit "$junit" || ctest_status=$?
   passed=0 failed=0 skipped=0
   [ -f "$junit" ] && read -r passed failed skipped <<<"$(count_results "$junit")"
   # A failure ctest reports outside the tests (no report, a bad set-up) counts too.
