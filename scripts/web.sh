@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 missing=()
 command -v emcc >/dev/null || missing+=(emscripten)
 command -v cmake >/dev/null || missing+=(cmake)
+command -v ccache >/dev/null || missing+=(ccache)
 command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
@@ -23,9 +24,20 @@ fi
 NODE_PATH="$(dirname "$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')")/.."
 export NODE_PATH="$(cd "$NODE_PATH" && pwd)"
 
+# Emscripten hands each compile to ccache through its own wrapper hook, with
+# paths taken relative to the clone, as the native builds do.
+if command -v ccache >/dev/null; then
+  export EM_COMPILER_WRAPPER=ccache CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+fi
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSORVANE_TESTS=OFF >/dev/null
 cmake --build build-web -j2
 
-(cd web && npm ci --no-audit --no-fund --loglevel=error)
+# npm ci starts from nothing each time: skipped when node_modules was made
+# from this very lock file.
+lock_sum=$(sha256sum web/package-lock.json | cut -d' ' -f1)
+if [ "$(cat web/node_modules/.sorvane-lock-sha256 2>/dev/null || true)" != "$lock_sum" ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+  echo "$lock_sum" > web/node_modules/.sorvane-lock-sha256
+fi
 # The bundler runs on the installed Node, not Emscripten's module folder.
 env -u NODE_PATH node web/build.mjs build-web/src/web/sorvane-engine.js dist/web
