@@ -80,6 +80,28 @@ wine_server_start() {
   ) 8>"$WINEPREFIX.server.lock"
 }
 
+# A prefix booted once and kept in the user's cache folder, one per Wine
+# version, with the package tests' settings; prints its path. Copying it
+# costs far less than booting a new prefix.
+wine_template_prefix() {
+  local version dir
+  version=$("$SORVANE_WINE64" --version 2>/dev/null | tr -c 'A-Za-z0-9.\n-' '_')
+  dir="${XDG_CACHE_HOME:-$HOME/.cache}/sorvane/wine-template-$version"
+  if [ ! -f "$dir/system.reg" ]; then
+    mkdir -p "$(dirname "$dir")"
+    rm -rf "$dir.new"
+    (
+      export WINEPREFIX="$dir.new" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+      "$SORVANE_WINE64" wineboot --init >/dev/null 2>&1 </dev/null || true
+      "$SORVANE_WINESERVER" -w >/dev/null 2>&1 </dev/null || true
+    )
+    [ -f "$dir.new/system.reg" ] || { echo "[wine-env] error: no template prefix made" >&2; return 1; }
+    rm -rf "$dir"
+    mv "$dir.new" "$dir"
+  fi
+  echo "$dir"
+}
+
 wine_run64() { wine_env_defaults; "$SORVANE_WINE64" "$@"; }
 wine_run32() { wine_env_defaults; "$SORVANE_WINE32" "$@"; }
 

@@ -28,6 +28,7 @@ sorvane installed. Ends with "N passed, M failed", counting the groups
 above, and exits non-zero on any failure.
 """
 import argparse
+import concurrent.futures
 import contextlib
 import gzip
 import os
@@ -206,13 +207,19 @@ class DebianTests:
     def test_golden(self, arch):
         program = self.extracted[arch] / "usr/bin/sorvane"
         emulator = [f"--emulator={word}" for word in ARCHES[arch]["emulator"]]
-        failed = []
-        for case in sorted((SOURCE_DIR / "tests/golden").iterdir()):
-            if case.is_dir():
-                result = run([sys.executable, str(SOURCE_DIR / "tests/golden/run_golden.py"), "--exe", str(program),
-                              *emulator, "--platform", "posix", "--source-dir", str(SOURCE_DIR), str(case)], text=True)
-                if result.returncode != 0:
-                    failed.append(f"{case.name}:\n{result.stdout}{result.stderr}")
+        cases = [case for case in sorted((SOURCE_DIR / "tests/golden").iterdir()) if case.is_dir()]
+
+        def transcript(case):
+            return case, run([sys.executable, str(SOURCE_DIR / "tests/golden/run_golden.py"), "--exe", str(program),
+                              *emulator, "--platform", "posix", "--source-dir", str(SOURCE_DIR), str(case)],
+                             text=True)
+
+        # Each transcript mostly waits on its program (under qemu for i386):
+        # two at a time keep both cores busy.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+            failed = [f"{case.name}:\n{result.stdout}{result.stderr}"
+                      for case, result in pool.map(transcript, cases) if result.returncode != 0]
+        check(cases, f"{arch}: no golden transcript found")
         check(not failed, f"{arch}: golden transcripts failed:\n" + "\n".join(failed))
 
     def test_desktop_files(self):

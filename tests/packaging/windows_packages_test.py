@@ -15,7 +15,7 @@ what a user and the machine get from them:
     the other, no downgrade over a newer version;
   - each portable zip: its contents, and an example run from it.
 
-    windows_packages_test.py --packages DIR --page PAGE --prefix PATH [--keep-prefix]
+    windows_packages_test.py --packages DIR --page PAGE --prefix PATH [--template PREFIX] [--keep-prefix]
 
 DIR holds what scripts/package-windows.sh makes, PAGE is the page it was
 given, which every package must carry. PATH is the Wine prefix to
@@ -416,11 +416,12 @@ def main():
     parser.add_argument("--page", required=True, type=pathlib.Path)
     parser.add_argument("--prefix", required=True, type=pathlib.Path)
     parser.add_argument("--keep-prefix", action="store_true")
+    parser.add_argument("--template", type=pathlib.Path, help="a freshly booted prefix to copy, not boot")
     args = parser.parse_args()
 
     version = version_of_cmake_project()
     passed = failed = 0
-    with WinePrefix(args.prefix, keep=args.keep_prefix) as wine:
+    with WinePrefix(args.prefix, keep=args.keep_prefix, template=args.template) as wine:
         work = wine.path / "drive_c" / "package-tests"
         tests = PackageTests(wine, args.packages.resolve(), args.page.read_bytes(), version, work)
         groups = [

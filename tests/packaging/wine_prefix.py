@@ -27,12 +27,15 @@ class Result:
 
 class WinePrefix:
     """Created empty on entry (any earlier prefix at the path is removed
-    first), with one wineserver for its whole life; the server is stopped on
-    exit, and the prefix removed unless keep is set."""
+    first), as a copy of template when one is given (a prefix freshly booted
+    with the same settings and never used), with one wineserver for its whole
+    life; the server is stopped on exit, and the prefix removed unless keep
+    is set."""
 
-    def __init__(self, path, keep=False):
+    def __init__(self, path, keep=False, template=None):
         self.path = pathlib.Path(path)
         self.keep = keep
+        self.template = pathlib.Path(template) if template else None
         self.env = dict(os.environ)
         self.env.update({
             "WINEPREFIX": str(self.path),
@@ -53,6 +56,8 @@ class WinePrefix:
             subprocess.run([WINESERVER, "-w"], timeout=TIMEOUT, **quiet)
             shutil.rmtree(self.path)
         self.path.parent.mkdir(parents=True, exist_ok=True)
+        if self.template and (self.template / "system.reg").is_file():
+            shutil.copytree(self.template, self.path, symlinks=True)
         subprocess.run([WINE64, "wineboot", "--init"], timeout=TIMEOUT, **quiet)
         subprocess.run([WINESERVER, "-w"], timeout=TIMEOUT, **quiet)
         if not (self.path / "system.reg").is_file():
