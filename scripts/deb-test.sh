@@ -9,6 +9,7 @@
 #   dist/web/index.html (scripts/web.sh) the page
 # Whatever of these is missing is built. The packages go to build-deb/.
 # Needs root: it installs the tools, and the packages themselves.
+#   scripts/deb-test.sh install   the tools alone
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +29,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get -o DPkg::Lock::Timeout=900 update -q
   apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
 fi
+[ "${1:-}" = install ] && exit 0
 
 page=dist/web/index.html
 [ -f "$page" ] || scripts/web.sh
