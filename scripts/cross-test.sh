@@ -89,11 +89,21 @@ run_target() {
     . scripts/wine-env.sh
     trap 'wine_stop || true' EXIT
   fi
-  local select=()
+  # Labels to leave out, as one expression: ctest leaves out only the tests
+  # that match every -LE given.
+  local args=() leave_out=()
+  while [ $# -gt 0 ]; do
+    if [ "$1" = -LE ]; then leave_out+=("$2"); shift 2; else args+=("$1"); shift; fi
+  done
   if [ "$name" = win32 ]; then
-    select=(-LE logic)
+    leave_out+=(logic)
     echo "Left to Windows x86-64 and Linux i686 (label logic):"
     ctest --test-dir "$dir" -N -L logic | sed -n 's/^ *Test *#[0-9]*: /  /p'
+  fi
+  if [ ${#leave_out[@]} -gt 0 ]; then
+    local IFS='|'
+    args+=(-LE "^(${leave_out[*]})\$")
+    unset IFS
   fi
   local junit=$PWD/$dir/cross-test-results-$$.xml
   rm -f "$junit"
@@ -102,7 +112,7 @@ run_target() {
   # failed test runs once more (the native runs get no second chance), and
   # says so in ctest's output.
   ctest --test-dir "$dir" -j2 --output-on-failure --repeat until-pass:2 --output-junit "$junit" \
-    "${select[@]}" "$@" || ctest_status=$?
+    "${args[@]}" || ctest_status=$?
   local passed=0 failed=0 skipped=0
   [ -f "$junit" ] && read -r passed failed skipped <<<"$(count_results "$junit")"
   rm -f "$junit"
