@@ -197,11 +197,11 @@ class Pipeline:
                 if status is not None:
                     self.finish(step, status)
             time.sleep(0.5)
+
+    def table(self, total):
         for step in self.steps:
             if step.state == "waiting":
                 step.state = "not run"
-
-    def table(self, total):
         print()
         print(f"{'step':<24} {'state':<8} {'start':>6} {'time':>6}  tests")
         origin = min((s.started for s in self.steps if s.started), default=0)
