@@ -115,6 +115,13 @@ Editor::Outcome Editor::readLine(std::string& line) {
         cursorRow = cursorRowOf(Frame{settings.prompt, buffer.text(), buffer.cursor(), knownColumns, settings.colour});
         draw();
         continue;
+      case Terminal::Event::Continued:
+        // The shell wrote in the meantime: the line is drawn anew where the
+        // cursor now stands.
+        knownColumns = terminal.columns();
+        cursorRow = 0;
+        draw();
+        continue;
       case Terminal::Event::Interrupted:
         interrupt();
         return Outcome::Interrupted;
