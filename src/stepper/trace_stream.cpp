@@ -14,19 +14,27 @@ namespace {
 // The width a changed cell takes: its text and the mark after it.
 constexpr std::size_t kMarkWidth = 2;
 
-// A row on disk: step, line, its cell count, its count of changed cells,
-// then each changed cell as its column, its length and its bytes.
-struct RowHead {
-  std::uint64_t step;
-  std::uint64_t line;
-  std::uint64_t cells;
-  std::uint64_t changes;
-};
+// A row on disk: its step, its line, its cell count and its count of changed
+// cells, then each changed cell as its column, its length and its bytes;
+// every number in seven-bit groups, low first, so that most take one byte.
+void putNumber(std::string& out, std::uint64_t number) {
+  while (number >= 0x80) {
+    out += static_cast<char>((number & 0x7F) | 0x80);
+    number >>= 7;
+  }
+  out += static_cast<char>(number);
+}
 
-struct CellHead {
-  std::uint64_t column;
-  std::uint64_t length;
-};
+bool getNumber(std::FILE* in, std::uint64_t& number) {
+  number = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    const int c = std::fgetc(in);
+    if (c == EOF) return false;
+    number |= static_cast<std::uint64_t>(c & 0x7F) << shift;
+    if ((c & 0x80) == 0) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -63,17 +71,21 @@ void TraceStream::record(std::size_t line, const runtime::Environment& env) {
     const bool wasBound = rowCount > 0 && i < last.size();
     if (!wasBound || last[i] != snapshot[i].text) changedColumns.push_back(i);
   }
-  const RowHead head{stepCount, line, snapshot.size(), changedColumns.size()};
-  put(&head, sizeof head);
+  std::string row;
+  putNumber(row, stepCount);
+  putNumber(row, line);
+  putNumber(row, snapshot.size());
+  putNumber(row, changedColumns.size());
   last.resize(snapshot.size());
   for (const std::size_t i : changedColumns) {
     std::string& text = snapshot[i].text;
-    const CellHead cell{i, text.size()};
-    put(&cell, sizeof cell);
-    put(text.data(), text.size());
+    putNumber(row, i);
+    putNumber(row, text.size());
+    row += text;
     widths[i + 2] = std::max(widths[i + 2], repl::codePointCount(text) + kMarkWidth);
     last[i] = std::move(text);
   }
+  put(row.data(), row.size());
   widths[0] = std::max(widths[0], std::to_string(stepCount).size());
   widths[1] = std::max(widths[1], std::to_string(line).size());
   ++rowCount;
@@ -87,19 +99,26 @@ bool TraceStream::replay(const std::function<void(std::size_t, std::size_t, cons
   std::vector<std::string> cells;
   std::vector<bool> changed;
   for (std::size_t r = 0; r < rowCount; ++r) {
-    RowHead head{};
-    if (std::fread(&head, sizeof head, 1, spool) != 1 || head.cells > names.size()) return false;
-    cells.resize(head.cells);
-    changed.assign(head.cells, false);
-    for (std::uint64_t k = 0; k < head.changes; ++k) {
-      CellHead cell{};
-      if (std::fread(&cell, sizeof cell, 1, spool) != 1 || cell.column >= head.cells) return false;
-      std::string& text = cells[cell.column];
-      text.resize(cell.length);
-      if (cell.length > 0 && std::fread(text.data(), 1, cell.length, spool) != cell.length) return false;
-      changed[cell.column] = true;
+    std::uint64_t step = 0;
+    std::uint64_t line = 0;
+    std::uint64_t count = 0;
+    std::uint64_t changes = 0;
+    if (!getNumber(spool, step) || !getNumber(spool, line) || !getNumber(spool, count) ||
+        !getNumber(spool, changes) || count > names.size() || changes > count) {
+      return false;
     }
-    row(head.step, head.line, cells, changed);
+    cells.resize(count);
+    changed.assign(count, false);
+    for (std::uint64_t k = 0; k < changes; ++k) {
+      std::uint64_t column = 0;
+      std::uint64_t length = 0;
+      if (!getNumber(spool, column) || !getNumber(spool, length) || column >= count) return false;
+      std::string& text = cells[column];
+      text.resize(length);
+      if (length > 0 && std::fread(text.data(), 1, length, spool) != length) return false;
+      changed[column] = true;
+    }
+    row(step, line, cells, changed);
   }
   // Written after reading: the file may be read again.
   return std::fseek(spool, 0, SEEK_END) == 0;
