@@ -41,6 +41,9 @@ evaluator::ProgramRun::Options steppedRun() {
 
 enum class Key { Next, Continue, Stop };
 
+// Enough to tell "c" and "q" from anything longer.
+constexpr std::size_t kKeyLineBytes = 8;
+
 // Waits for the learner's choice, a line of keys.
 Key readKey(repl::ByteSource& keys) {
   std::string line;
@@ -50,7 +53,8 @@ Key readKey(repl::ByteSource& keys) {
     // Keys that run out leave the program to run to its end.
     if (c == repl::ByteSource::kEnd) return line.empty() ? Key::Continue : Key::Stop;
     if (c == '\n') break;
-    if (c != '\r' && c != ' ' && c != '\t') line += static_cast<char>(c);
+    // A key is a letter: a longer line is no key, and is not kept whole.
+    if (c != '\r' && c != ' ' && c != '\t' && line.size() < kKeyLineBytes) line += static_cast<char>(c);
   }
   if (line == "c" || line == "C") return Key::Continue;
   if (line == "q" || line == "Q") return Key::Stop;
