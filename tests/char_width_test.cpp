@@ -98,4 +98,34 @@ TEST(Clusters, FlagsPairFromTheStartOfARunOfIndicators) {
   EXPECT_EQ(textColumns(four), 4);
 }
 
+// The start of the cluster before any place, found by a walk that begins
+// where a cluster surely starts, must be the one a walk from the start of the
+// line finds: flags in runs of either parity, joiners, marks, broken bytes.
+TEST(CharWidth, TheClusterBeforeIsTheOneAWalkFromTheStartFinds) {
+  const std::string flag = "\xF0\x9F\x87\xAB";  // regional indicator F
+  const std::string zwj = "\xE2\x80\x8D";
+  const std::string acute = "\xCC\x81";
+  const std::string texts[] = {
+      "abc",
+      flag + flag + flag + "x" + flag + flag,
+      "a" + flag + flag + flag + flag + flag,
+      "e" + acute + acute + "f" + zwj + "g" + zwj + "\xE2\x9D\xA4" + "h",
+      "\xFF\xC3" "a\xE9t\xC3\xA9" + zwj + zwj + "z",
+      "\xF0\x9F\x91\xA9" + zwj + "\xF0\x9F\x92\xBB" + "é" + acute + "\x01\x7F" + zwj + "\x01x",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+      // The reference: every cluster boundary up to at, from the start.
+      std::size_t reference = 0;
+      for (std::size_t i = 0; i < at;) {
+        reference = i;
+        i += clusterAt(text, i).bytes;
+      }
+      EXPECT_EQ(previousClusterStart(text, at), reference) << "at " << at;
+    }
+  }
+}
+
 }  // namespace
+

@@ -72,6 +72,11 @@ TEST(CommandLineProblems, AreToldInFrench) {
       // A table written over a program would lose it.
       {{"sorvane", "--trace-csv", "p.sorvane", "q.sorvane"},
        "--trace-csv écrirait le tableau dans « p.sorvane » : donnez un nom en .csv"},
+      // Whatever the case: Windows opens P.SORVANE as p.sorvane.
+      {{"sorvane", "--trace-csv", "P.SORVANE", "p.sorvane"},
+       "--trace-csv écrirait le tableau dans « P.SORVANE » : donnez un nom en .csv"},
+      {{"sorvane", "--trace-csv", "p.SorVane", "p.sorvane"},
+       "--trace-csv écrirait le tableau dans « p.SorVane » : donnez un nom en .csv"},
       {{"sorvane", "--trace-max", "5", "--verifier", "p.sorvane"}, "--trace-max ne va qu'avec --trace ou --trace-csv"},
       {{"sorvane", "--pas-a-pas", "p.sorvane", "--trace-csv", "t.csv"},
        "--trace-csv ne va qu'avec --trace ou --trace-csv"},

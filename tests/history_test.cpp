@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "lineedit/history.h"
 #include "lineedit/history_file.h"
 
@@ -198,5 +202,68 @@ TEST_F(HistoryFileTest, AFileThatCannotBeWrittenLeavesTheHistoryToTheSession) {
   EXPECT_FALSE(nowhere.load(history));
   EXPECT_FALSE(nowhere.append("y = 2", history));
 }
+
+// Two sessions open at once: each appends its own lines, and the one that
+// trims the file keeps the other's too, in the order they came.
+TEST_F(HistoryFileTest, ARewriteKeepsTheLinesOfAnotherSession) {
+  const fs::path path = folder / "history";
+  const HistoryLimits limits{4, 1000};
+  History first(limits);
+  History second(limits);
+  HistoryFile firstFile(path);
+  HistoryFile secondFile(path);
+  firstFile.load(first);
+  secondFile.load(second);
+  for (int i = 0; i < 8; ++i) {
+    const std::string line = "a" + std::to_string(i);
+    first.add(line);
+    ASSERT_TRUE(firstFile.append(line, first));
+  }
+  second.add("b1");
+  ASSERT_TRUE(secondFile.append("b1", second));
+  // The ninth line of the first session makes the file twice its limit.
+  first.add("a8");
+  ASSERT_TRUE(firstFile.append("a8", first));
+  EXPECT_EQ(read(path), "a6\na7\nb1\na8\n");
+}
+
+#ifndef _WIN32
+TEST_F(HistoryFileTest, ARewriteFollowsNoPlantedLinkAndKeepsItsOwnLink) {
+  const fs::path real = folder / "ailleurs" / "historique";
+  fs::create_directories(real.parent_path());
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "ligne " + std::to_string(i) + "\n";
+  write(real, text);
+  const fs::path path = folder / "history";
+  fs::create_symlink(real, path);
+  // A link where a fixed temporary name would be: a rewrite through it
+  // would replace the file it names.
+  write(folder / "victime", "intact\n");
+  fs::create_symlink(folder / "victime", folder / "history.new");
+  History history(HistoryLimits{3, 1000});
+  HistoryFile file(path);
+  ASSERT_TRUE(file.load(history));
+  EXPECT_EQ(read(folder / "victime"), "intact\n");
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(read(real), "ligne 17\nligne 18\nligne 19\n");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  // Nothing else is left beside either name.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(real.parent_path())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"historique"});
+}
+
+TEST_F(HistoryFileTest, ANewFileIsPrivateWhateverTheMask) {
+  const fs::path path = folder / "history";
+  const mode_t previous = umask(0);
+  History history;
+  HistoryFile file(path);
+  history.add("x = 1");
+  const bool appended = file.append("x = 1", history);
+  umask(previous);
+  ASSERT_TRUE(appended);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+#endif
 
 }  // namespace

@@ -282,6 +282,33 @@ TEST(LineEditor, TypingStopsAtTheLimitButAPastedLineIsKeptWholeForTheReaderToRef
       << "a line too long to run is not kept";
 }
 
+TEST(LineEditor, APasteKeepsItsFirstBytesUpToItsLimit) {
+  ScriptedTerminal terminal;
+  lineedit::History history;
+  lineedit::EditorSettings settings{kPrompt, false, 100};
+  settings.maxPasteBytes = 8;
+  Editor editor(terminal, settings, history, nullptr);
+  // Four lines of two bytes fill the eight: the rest of the paste is dropped.
+  terminal.type(kPasteStart + "a\nb\nc\nd\ne\nf\n" + kPasteEnd + "g\r");
+  std::vector<std::string> lines;
+  std::string line;
+  while (editor.readLine(line) == Editor::Outcome::Line) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "g"}));
+}
+
+TEST(LineEditor, APasteWhoseEndNeverComesIsOverAfterASilence) {
+  EditorRig rig;
+  rig.terminal.type(kPasteStart + "x = 1\ny");
+  rig.terminal.pause();
+  // Typed after the silence: keys again, Ctrl+C included.
+  rig.terminal.type("z\r");
+  EXPECT_EQ(rig.line(), "x = 1");
+  EXPECT_EQ(rig.line(), "yz");
+  rig.terminal.type("abc\x03");
+  std::string line;
+  EXPECT_EQ(rig.editor.readLine(line), Editor::Outcome::Interrupted);
+}
+
 TEST(LineEditor, ALongLineWrapsAndEditsInPlace) {
   EditorRig rig(10);
   ScreenModel& screen = rig.terminal.screen;

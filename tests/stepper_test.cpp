@@ -9,6 +9,7 @@
 #include "stepper/snapshot.h"
 #include "stepper/step_text.h"
 #include "stepper/trace.h"
+#include "stepper/trace_stream.h"
 #include "stepper/trace_table.h"
 
 namespace {
@@ -81,3 +82,57 @@ TEST(Trace, StopsRecordingAfterItsRowsAndCountsTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// The streamed trace of source: its table and its CSV.
+std::pair<std::string, std::string> streamedTexts(const std::string& source, std::size_t maxRows) {
+  auto env = runtime::NewEnvironment();
+  evaluator::ProgramRun::Options options;
+  options.steps = true;
+  evaluator::ProgramRun run(source, *env, options);
+  const lexer::SourceMap map(run.source());
+  stepper::TraceStream trace(maxRows);
+  for (auto outcome = run.resume(); outcome.state != machine::Outcome::State::Finished; outcome = run.resume()) {
+    trace.record(map.positionOf(outcome.position).line, *env);
+  }
+  std::string table;
+  std::string csv;
+  EXPECT_TRUE(trace.table([&](std::string_view piece) { table += piece; }));
+  // Read back twice: the table and the CSV come from the same rows.
+  EXPECT_TRUE(trace.csv([&](std::string_view piece) { csv += piece; }));
+  return {table, csv};
+}
+
+}  // namespace
+
+// The rows kept on disk as their changes must give the texts of the trace
+// kept whole in memory, whose own texts are checked above by hand.
+TEST(TraceStream, GivesTheTextsOfTheWholeTrace) {
+  const struct {
+    const char* source;
+    std::size_t maxRows;
+  } cases[] = {
+      {"total = 0\nBOUCLE i DE 1 A 3\ntotal = total + i\nFIN\ntotal", 1000},
+      {"b = 1 < 2\nn = SI 0 ALORS 1 FIN\ne = 1 / 0", 1000},
+      {"s = 0\nBOUCLE i DE 1 A 1000\ns = s + i\nFIN", 5},
+      {"t = \"a;b\"\nu = \"dit \\\"oui\\\"\"\nt = \"\"\nv = 12345678901234", 1000},
+      {"", 1000},
+      {"x = 1\nx = 1\nx = 2", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const stepper::Trace whole = traceOf(c.source, c.maxRows);
+    const auto [table, csv] = streamedTexts(c.source, c.maxRows);
+    EXPECT_EQ(table, stepper::traceTable(whole));
+    EXPECT_EQ(csv, stepper::traceCsv(whole));
+  }
+}
+
+// Three steps by hand: an empty cell for a variable bound later, a mark on
+// what changed, each column as wide as its widest marked value ("2 *").
+TEST(TraceStream, RowsAreTheCellsAtTheirStep) {
+  const auto [table, csv] = streamedTexts("a = 1\nb = a + 1\na = 5", 1000);
+  EXPECT_EQ(csv, "\xEF\xBB\xBF" "étape;ligne;a;b\r\n1;1;1;\r\n2;2;1;2\r\n3;3;5;2\r\n");
+  EXPECT_NE(table.find("│ 3     │ 3     │ 5 * │ 2   │"), std::string::npos) << table;
+}

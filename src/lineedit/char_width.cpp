@@ -106,11 +106,30 @@ Cluster clusterAt(std::string_view text, std::size_t at) {
   return {end - at, columns};
 }
 
+namespace {
+
+// A character that takes columns starts a cluster wherever it stands,
+// unless a joiner right before it glues it on or it may be half a flag: it
+// is no mark for the character before. So does a byte that is no character.
+bool surelyStartsCluster(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if ((byte & 0xC0) == 0x80) return false;  // inside a character
+  if (at >= 3 && text.substr(at - 3, 3) == "\xE2\x80\x8D") return false;
+  const repl::CodePoint point = repl::decodeCodePoint(text.substr(at));
+  if (!point.valid) return true;
+  return codePointColumns(point.value) != 0 && !isRegionalIndicator(point.value);
+}
+
+}  // namespace
+
 std::size_t previousClusterStart(std::string_view text, std::size_t at) {
   // Where characters start depends on what came before them (a flag's
-  // second half, a mark): walk from the start.
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < at;) {
+  // second half, a mark): walk from the nearest place known to start one,
+  // not from the start of the line, so that a move costs what it crosses.
+  std::size_t from = at;
+  while (from > 0 && !surelyStartsCluster(text, from - 1)) --from;
+  std::size_t start = from > 0 ? from - 1 : 0;
+  for (std::size_t i = start; i < at;) {
     start = i;
     i += clusterAt(text, i).bytes;
   }

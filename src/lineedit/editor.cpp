@@ -10,6 +10,9 @@ namespace {
 // How long the rest of an escape sequence may take to come: longer than any
 // terminal takes, shorter than a person pressing Escape and then a key.
 constexpr int kSequenceWaitMilliseconds = 100;
+// A paste comes at once: this long without a byte, its end marker is taken
+// as lost, and Ctrl+C (a pasted text byte) works again.
+constexpr int kPasteSilenceMilliseconds = 1000;
 
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 
@@ -99,7 +102,9 @@ Editor::Outcome Editor::readLine(std::string& line) {
       drawn = true;
     }
     const Terminal::Input input =
-        terminal.read(decoder.pending() ? kSequenceWaitMilliseconds : Terminal::kWaitForever);
+        terminal.read(decoder.pending() ? kSequenceWaitMilliseconds
+                      : pasting         ? kPasteSilenceMilliseconds
+                                        : Terminal::kWaitForever);
     keys.clear();
     switch (input.event) {
       case Terminal::Event::Byte:
@@ -107,12 +112,23 @@ Editor::Outcome Editor::readLine(std::string& line) {
         break;
       case Terminal::Event::TimedOut:
         decoder.timeOut(keys);
+        if (pasting && !decoder.pending()) {
+          decoder.leavePaste();
+          keys.push_back(Key{KeyCode::PasteEnd, {}, true});
+        }
         break;
       case Terminal::Event::Resized:
         // A terminal that changes width rewraps what it shows: the cursor
         // now stands where the new width puts it.
         knownColumns = terminal.columns();
         cursorRow = cursorRowOf(Frame{settings.prompt, buffer.text(), buffer.cursor(), knownColumns, settings.colour});
+        draw();
+        continue;
+      case Terminal::Event::Continued:
+        // The shell wrote in the meantime: the line is drawn anew where the
+        // cursor now stands.
+        knownColumns = terminal.columns();
+        cursorRow = 0;
         draw();
         continue;
       case Terminal::Event::Interrupted:
@@ -132,6 +148,7 @@ Editor::Step Editor::handle(const Key& key) {
       pasting = false;
       return applyPaste();
     }
+    if (pasteText.size() >= settings.maxPasteBytes) return Step::Continue;
     if (key.code == KeyCode::Enter) {
       pasteText += '\n';
       pasteLineBytes = 0;

@@ -26,6 +26,9 @@ struct EditorSettings {
   // Typing stops adding to a line this long; a longer pasted line is kept
   // whole, for the reader to refuse whole.
   std::size_t maxLineBytes = repl::kMaxLineBytes;
+  // A paste keeps this much and drops the rest: one whose end marker never
+  // comes cannot fill the memory.
+  std::size_t maxPasteBytes = 4 * 1024 * 1024;
 };
 
 class Editor {

@@ -4,6 +4,9 @@
 #include <string>
 #include <system_error>
 
+#include "files/append_file.h"
+#include "files/safe_file.h"
+
 namespace lineedit {
 
 namespace {
@@ -18,11 +21,6 @@ void createFolders(const fs::path& folder) {
   if (!error) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
 }
 
-void makePrivate(const fs::path& file) {
-  std::error_code error;
-  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
-}
-
 }  // namespace
 
 fs::path historyPath(const char* xdgStateHome, const char* home) {
@@ -33,19 +31,29 @@ fs::path historyPath(const char* xdgStateHome, const char* home) {
   return {};
 }
 
-bool HistoryFile::load(History& history) {
+namespace {
+
+// The UTF-8 form of a path, as the file functions take it.
+std::string utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// The file's newest entries, as many as history's limits keep, added to
+// history; the file's size in size. Only the end of a long file is read.
+// False when there is no file to read.
+bool readNewest(const fs::path& path, History& history, std::size_t& lines, std::size_t& size, bool& cut) {
   std::error_code error;
   if (path.empty() || !fs::is_regular_file(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  // Only the end can hold entries the limits keep.
+  const std::streamoff end = in.tellg();
+  if (end < 0) return false;
   const auto limit = static_cast<std::streamoff>(history.bounds().maxBytes);
-  const std::streamoff start = size > limit ? size - limit : 0;
+  const std::streamoff start = end > limit ? end - limit : 0;
   in.seekg(start);
-  std::string text(static_cast<std::size_t>(size - start), '\0');
+  std::string text(static_cast<std::size_t>(end - start), '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
   // Windows renames nothing over a file still open.
@@ -56,36 +64,40 @@ bool HistoryFile::load(History& history) {
     const std::size_t feed = text.find('\n');
     at = feed == std::string::npos ? text.size() : feed + 1;
   }
-  std::size_t lines = 0;
+  lines = 0;
   while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    history.add(std::string_view(text).substr(at, end - at));
+    std::size_t lineEnd = text.find('\n', at);
+    if (lineEnd == std::string::npos) lineEnd = text.size();
+    history.add(std::string_view(text).substr(at, lineEnd - at));
     ++lines;
-    at = end + 1;
+    at = lineEnd + 1;
   }
+  size = static_cast<std::size_t>(end);
+  cut = start > 0;
+  return true;
+}
+
+}  // namespace
+
+bool HistoryFile::load(History& history) {
+  std::size_t lines = 0;
+  std::size_t size = 0;
+  bool cut = false;
+  if (!readNewest(path, history, lines, size, cut)) return false;
   entriesInFile = lines;
-  bytesInFile = static_cast<std::size_t>(size);
-  if (start > 0 || lines > history.bounds().maxEntries) rewrite(history);
+  bytesInFile = size;
+  if (cut || lines > history.bounds().maxEntries) rewrite(history);
   return true;
 }
 
 bool HistoryFile::append(std::string_view line, const History& history) {
   if (path.empty()) return false;
   createFolders(path.parent_path());
-  std::error_code error;
-  const bool existed = fs::exists(path, error);
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    out.put('\n');
-    out.flush();
-    if (!out) return false;
-  }
-  if (!existed) makePrivate(path);
+  std::string entry(line);
+  entry += '\n';
+  if (!files::appendPrivate(utf8(path), entry)) return false;
   ++entriesInFile;
-  bytesInFile += line.size() + 1;
+  bytesInFile += entry.size();
   const HistoryLimits& limits = history.bounds();
   if (entriesInFile > 2 * limits.maxEntries || bytesInFile > 2 * limits.maxBytes) return rewrite(history);
   return true;
@@ -94,34 +106,23 @@ bool HistoryFile::append(std::string_view line, const History& history) {
 bool HistoryFile::rewrite(const History& history) {
   if (path.empty()) return false;
   createFolders(path.parent_path());
-  fs::path fresh = path;
-  fresh += ".new";
-  std::size_t bytes = 0;
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const std::string& entry : history.entries()) {
-      out.write(entry.data(), static_cast<std::streamsize>(entry.size()));
-      out.put('\n');
-      bytes += entry.size() + 1;
-    }
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(fresh, ignored);
-      return false;
-    }
+  // Another session may have added lines since this one read the file:
+  // they are in the file, in the order they came, with this session's own.
+  History merged(history.bounds());
+  std::size_t lines = 0;
+  std::size_t size = 0;
+  bool cut = false;
+  const History& kept = readNewest(path, merged, lines, size, cut) ? merged : history;
+  std::string text;
+  for (const std::string& entry : kept.entries()) {
+    text += entry;
+    text += '\n';
   }
-  makePrivate(fresh);
-  // Whole or not at all: a rename replaces the old file in one step.
-  std::error_code error;
-  fs::rename(fresh, path, error);
-  if (error) {
-    fs::remove(fresh, error);
-    return false;
-  }
-  entriesInFile = history.entries().size();
-  bytesInFile = bytes;
+  // Whole or not at all, private, and through a link to the file it names.
+  std::string failure;
+  if (!files::writeWhole(utf8(path), text, files::SafeFile::Access::Private, failure)) return false;
+  entriesInFile = kept.entries().size();
+  bytesInFile = text.size();
   return true;
 }
 

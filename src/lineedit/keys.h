@@ -51,6 +51,8 @@ class KeyDecoder {
   // True when the bytes so far are the start of something still incomplete
   // (an escape sequence, a character of several bytes).
   bool pending() const { return state != State::Ground; }
+  // A paste whose end marker never came is over: what follows is typed.
+  void leavePaste() { inPaste = false; }
   // No byte came for a while: a lone Escape or the start of a sequence is
   // dropped; the bytes of an unfinished character are handed out as text.
   void timeOut(std::vector<Key>& keys);

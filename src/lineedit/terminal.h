@@ -13,6 +13,7 @@ class Terminal {
     Byte,         // a byte came
     TimedOut,     // none came within the time allowed
     Resized,      // the terminal changed size
+    Continued,    // the program was stopped and continued: the line is gone
     Interrupted,  // the user pressed Ctrl+C
     End,          // the input is closed or failed
   };

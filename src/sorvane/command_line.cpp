@@ -54,8 +54,16 @@ bool parseRowCount(std::string_view text, std::size_t& rows) {
   return true;
 }
 
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+// Letters compared without case: a system that ignores it (Windows, macOS)
+// opens "PROG.SORVANE" as the program.
+bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  text.remove_prefix(text.size() - end.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(text[i]) != lower(end[i])) return false;
+  }
+  return true;
 }
 
 Invocation invalid(std::string problem) { return {Mode::Invalid, {}, std::move(problem), {}}; }
@@ -121,7 +129,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
         if (i + 1 >= args.size()) return invalid(name + " attend le nom du fichier CSV à écrire");
         // Never over a program: a slip of the order of the arguments would
         // otherwise replace the learner's file by the table.
-        if (endsWith(args[i + 1], ".sorvane")) {
+        if (endsWithIgnoringCase(args[i + 1], ".sorvane")) {
           return invalid(name + " écrirait le tableau dans « " + args[i + 1] + " » : donnez un nom en .csv");
         }
         invocation.trace.csvPath = args[++i];

@@ -41,7 +41,7 @@ class StandardInput final : public repl::ByteSource {
   bool fill() {
     at = filled = 0;
     WaitResult waited;
-    while ((waited = waitForInput(-1)) == WaitResult::Resized) {
+    while ((waited = waitForInput(-1)) == WaitResult::Resized || waited == WaitResult::Continued) {
     }
     if (waited == WaitResult::Interrupted) {
       state = kInterrupted;

@@ -9,6 +9,7 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+#include "platform/terminal_signals_posix.h"
 #include "runtime/interruption.h"
 
 namespace sorvane::console {
@@ -36,10 +37,12 @@ WaitResult waitForInput(int timeoutMilliseconds) {
   sigemptyset(&watched);
   sigaddset(&watched, SIGINT);
   sigaddset(&watched, SIGWINCH);
+  sigaddset(&watched, SIGCONT);
   sigprocmask(SIG_BLOCK, &watched, &previous);
   sigset_t whileWaiting = previous;
   sigdelset(&whileWaiting, SIGINT);
   sigdelset(&whileWaiting, SIGWINCH);
+  sigdelset(&whileWaiting, SIGCONT);
   timespec timeout{};
   timeout.tv_sec = timeoutMilliseconds / 1000;
   timeout.tv_nsec = static_cast<long>(timeoutMilliseconds % 1000) * 1000000L;
@@ -47,6 +50,10 @@ WaitResult waitForInput(int timeoutMilliseconds) {
   for (;;) {
     if (runtime::InterruptionRequested()) {
       result = WaitResult::Interrupted;
+      break;
+    }
+    if (platform::takeContinued()) {
+      result = WaitResult::Continued;
       break;
     }
     if (resized.exchange(false, std::memory_order_relaxed)) {

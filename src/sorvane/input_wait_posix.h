@@ -8,10 +8,11 @@
 
 namespace sorvane::console {
 
-enum class WaitResult { Ready, Interrupted, Resized, TimedOut };
+enum class WaitResult { Ready, Interrupted, Resized, Continued, TimedOut };
 
 // Until standard input has bytes (or fails, which the read then reports),
-// Ctrl+C is pressed, the terminal is resized (once catchResizes is on) or,
+// Ctrl+C is pressed, the terminal is resized (once catchResizes is on), the
+// program is continued after a stop while a line is edited or,
 // unless timeoutMilliseconds is negative, that time has passed.
 WaitResult waitForInput(int timeoutMilliseconds);
 

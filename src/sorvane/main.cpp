@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/standard_output.h"
 #include "repl/repl.h"
 #include "repl/session.h"
 #include "sorvane/check_report.h"
@@ -130,6 +131,7 @@ int runProgram(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   using namespace sorvane;
+  platform::guardStandardStreams();
   console::init();
   console::catchInterruptions();
   const std::vector<std::string> args = platform::arguments(argc, argv);
@@ -137,5 +139,10 @@ int main(int argc, char** argv) {
   // A file run in a window of its own (a double-click) would vanish with its
   // report. The session ends by the user's own choice and never waits.
   if (args.size() >= 2 && console::ownsItsWindow()) console::waitForEnter();
+  switch (platform::finishOutput()) {
+    case platform::OutputEnd::Whole: return status;
+    case platform::OutputEnd::ReaderGone: return status;
+    case platform::OutputEnd::Lost: platform::reportLostOutput(); return 1;
+  }
   return status;
 }

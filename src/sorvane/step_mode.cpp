@@ -5,6 +5,7 @@
 
 #include "checker/runtime_errors.h"
 #include "evaluator/program_run.h"
+#include "files/safe_file.h"
 #include "lexer/source_map.h"
 #include "runtime/environment.h"
 #include "runtime/interruption.h"
@@ -12,7 +13,7 @@
 #include "sorvane/report.h"
 #include "stepper/snapshot.h"
 #include "stepper/step_text.h"
-#include "stepper/trace_table.h"
+#include "stepper/trace_stream.h"
 
 namespace sorvane {
 
@@ -40,6 +41,9 @@ evaluator::ProgramRun::Options steppedRun() {
 
 enum class Key { Next, Continue, Stop };
 
+// Enough to tell "c" and "q" from anything longer.
+constexpr std::size_t kKeyLineBytes = 8;
+
 // Waits for the learner's choice, a line of keys.
 Key readKey(repl::ByteSource& keys) {
   std::string line;
@@ -49,7 +53,8 @@ Key readKey(repl::ByteSource& keys) {
     // Keys that run out leave the program to run to its end.
     if (c == repl::ByteSource::kEnd) return line.empty() ? Key::Continue : Key::Stop;
     if (c == '\n') break;
-    if (c != '\r' && c != ' ' && c != '\t') line += static_cast<char>(c);
+    // A key is a letter: a longer line is no key, and is not kept whole.
+    if (c != '\r' && c != ' ' && c != '\t' && line.size() < kKeyLineBytes) line += static_cast<char>(c);
   }
   if (line == "c" || line == "C") return Key::Continue;
   if (line == "q" || line == "Q") return Key::Stop;
@@ -105,22 +110,49 @@ int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path
 
 int traceThrough(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
                  const TraceOptions& options) {
+  // The CSV's place is taken before the run: a target that cannot be
+  // written is said at once, and the old file is never touched.
+  files::SafeFile csv;
+  if (!options.csvPath.empty()) {
+    std::string failure;
+    if (files::identityOf(options.csvPath) == files::identityOf(std::string(path))) {
+      failure = "« " + options.csvPath + " » est le programme lui-même";
+    } else {
+      csv.open(options.csvPath, files::SafeFile::Access::Shared, failure);
+    }
+    if (!csv.isOpen()) {
+      write(out, "\n❌ ERREUR: Tableau de suivi non écrit: " + failure + "\n\n");
+      return kRunFailed;
+    }
+  }
   const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
   evaluator::ProgramRun run(std::move(source), *env, steppedRun());
   const lexer::SourceMap map(run.source());
-  stepper::Trace trace(options.maxRows);
+  stepper::TraceStream trace(options.maxRows);
   for (machine::Outcome outcome = run.resume(); outcome.state != machine::Outcome::State::Finished;
        outcome = run.resume()) {
     if (outcome.state == machine::Outcome::State::Stepped) trace.record(map.positionOf(outcome.position).line, *env);
   }
-  if (options.printTable) write(out, stepper::traceTable(trace));
-  if (!options.csvPath.empty()) {
+  if (!trace.intact()) {
+    write(out, "\n❌ ERREUR: Tableau de suivi non gardé: plus de place pour un fichier temporaire\n\n");
+    return kRunFailed;
+  }
+  if (options.printTable) {
+    trace.table([&](std::string_view piece) { out << piece; });
+    out << std::flush;
+  }
+  if (csv.isOpen()) {
     std::string failure;
-    if (platform::writeFile(options.csvPath, stepper::traceCsv(trace), failure)) {
-      write(out, "\n📄 Tableau de suivi écrit dans " + options.csvPath + "\n");
-    } else {
-      write(out, "\n❌ Tableau de suivi non écrit: " + failure + "\n");
+    const bool read = trace.csv([&](std::string_view piece) { csv.write(piece); });
+    if (!read) {
+      csv.abandon();
+      failure = "le fichier temporaire du tableau n'a pas pu être relu";
     }
+    if (!read || !csv.commit(failure)) {
+      write(out, "\n❌ ERREUR: Tableau de suivi non écrit: " + failure + "\n\n");
+      return kRunFailed;
+    }
+    write(out, "\n📄 Tableau de suivi écrit dans " + options.csvPath + "\n");
   }
   printReport(out, path, now, run, *env);
   return statusOf(*run.result());

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/terminal_signals_posix.h"
 #include "sorvane/input_wait_posix.h"
 
 namespace sorvane::console {
@@ -18,7 +19,10 @@ constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
 
 }  // namespace
 
-PosixTerminal::PosixTerminal() { catchResizes(); }
+PosixTerminal::PosixTerminal() {
+  catchResizes();
+  platform::guardTerminal();
+}
 
 lineedit::Terminal::Input PosixTerminal::read(int timeoutMilliseconds) {
   if (at < filled) return {Event::Byte, buffer[at++]};
@@ -27,6 +31,11 @@ lineedit::Terminal::Input PosixTerminal::read(int timeoutMilliseconds) {
       return {Event::Interrupted};
     case WaitResult::Resized:
       return {Event::Resized};
+    case WaitResult::Continued:
+      // Back from a stop, where the terminal was given back as it was.
+      if (haveCooked) tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+      write(kBracketedPasteOn);
+      return {Event::Continued};
     case WaitResult::TimedOut:
       return {Event::TimedOut};
     case WaitResult::Ready:
@@ -62,17 +71,19 @@ void PosixTerminal::startEditing() {
   // is what it goes back to.
   haveCooked = tcgetattr(STDIN_FILENO, &cooked) == 0;
   if (haveCooked) {
-    termios raw = cooked;
+    raw = cooked;
     // Keys as they are pressed, not echoed; Enter comes as a carriage
-    // return and Ctrl+S and Ctrl+Q as keys. Ctrl+C still raises SIGINT,
-    // which the wait for input turns into an interruption. Ctrl+Z does
-    // nothing while a line is edited: stopped in raw mode, the program
-    // would come back to a terminal the shell had reset under it.
-    raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | IEXTEN));
+    // return and Ctrl+S and Ctrl+Q as keys. Ctrl+C and Ctrl+\ come as keys
+    // too, raising no signal: the editor ends the line on Ctrl+C and
+    // ignores Ctrl+\. Ctrl+Z does nothing while a line is edited; a stop
+    // sent from elsewhere gives the terminal back first (see
+    // terminal_signals_posix.h).
+    raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | IEXTEN | ISIG));
     raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON | ISTRIP));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+    platform::editingStarted(cooked);
     // TCSADRAIN: keys typed ahead while a line ran are kept for this one.
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
   }
@@ -82,6 +93,7 @@ void PosixTerminal::startEditing() {
 void PosixTerminal::stopEditing() {
   write(kBracketedPasteOff);
   if (haveCooked) tcsetattr(STDIN_FILENO, TCSADRAIN, &cooked);
+  platform::editingStopped();
 }
 
 }  // namespace sorvane::console

@@ -26,6 +26,7 @@ class PosixTerminal final : public lineedit::Terminal {
 
  private:
   termios cooked{};
+  termios raw{};
   bool haveCooked = false;
   unsigned char buffer[4096];
   std::size_t at = 0;

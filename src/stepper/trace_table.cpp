@@ -30,12 +30,6 @@ std::string cellsLine(const std::vector<std::string>& cells, const std::vector<s
   return line + "\n";
 }
 
-// A cell as the table shows it.
-std::string shown(const Trace::Row& row, std::size_t column) {
-  if (column >= row.cells.size()) return {};
-  return row.changed[column] ? row.cells[column] + std::string(kChangedMark) : row.cells[column];
-}
-
 // A cell for a spreadsheet: quoted when it holds a separator, a quote or a
 // line break, quotes doubled.
 std::string csvCell(const std::string& text) {
@@ -50,46 +44,82 @@ std::string csvCell(const std::string& text) {
 
 }  // namespace
 
-std::string traceTable(const Trace& trace) {
-  std::string text = "\n📋 TABLEAU DE SUIVI:\n";
-  if (trace.rows().empty()) return text + "   Aucune étape.\n";
+std::string tableTitle() { return "\n📋 TABLEAU DE SUIVI:\n"; }
+
+std::string tableWhenEmpty() { return tableTitle() + "   Aucune étape.\n"; }
+
+std::vector<std::string> tableHeading(const std::vector<std::string>& columns) {
   std::vector<std::string> heading = {"Étape", "Ligne"};
-  heading.insert(heading.end(), trace.columns().begin(), trace.columns().end());
-  std::vector<std::size_t> widths;
-  for (const std::string& title : heading) widths.push_back(repl::codePointCount(title));
-  std::vector<std::vector<std::string>> lines;
-  for (const Trace::Row& row : trace.rows()) {
-    std::vector<std::string> cells = {std::to_string(row.step), std::to_string(row.line)};
-    for (std::size_t c = 0; c < trace.columns().size(); ++c) cells.push_back(shown(row, c));
-    for (std::size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], repl::codePointCount(cells[i]));
-    lines.push_back(std::move(cells));
+  heading.insert(heading.end(), columns.begin(), columns.end());
+  return heading;
+}
+
+std::vector<std::string> tableRowCells(std::size_t step, std::size_t line, std::size_t columnCount,
+                                       const std::vector<std::string>& cells, const std::vector<bool>& changed) {
+  std::vector<std::string> shownCells = {std::to_string(step), std::to_string(line)};
+  for (std::size_t c = 0; c < columnCount; ++c) {
+    if (c >= cells.size()) {
+      shownCells.emplace_back();
+    } else {
+      shownCells.push_back(changed[c] ? cells[c] + std::string(kChangedMark) : cells[c]);
+    }
   }
-  text += rule("┌", "┬", "┐", widths);
-  text += cellsLine(heading, widths);
-  text += rule("├", "┼", "┤", widths);
-  for (const auto& cells : lines) text += cellsLine(cells, widths);
-  text += rule("└", "┴", "┘", widths);
+  return shownCells;
+}
+
+std::string tableTop(const std::vector<std::string>& heading, const std::vector<std::size_t>& widths) {
+  return tableTitle() + rule("┌", "┬", "┐", widths) + cellsLine(heading, widths) + rule("├", "┼", "┤", widths);
+}
+
+std::string tableLine(const std::vector<std::string>& cells, const std::vector<std::size_t>& widths) {
+  return cellsLine(cells, widths);
+}
+
+std::string tableBottom(const std::vector<std::size_t>& widths, std::size_t leftOut, std::size_t maximum) {
+  std::string text = rule("└", "┴", "┘", widths);
   text += "   *: valeur changée à cette étape\n";
-  if (trace.leftOut() > 0) {
-    text += "   ⚠️  " + std::to_string(trace.leftOut()) + (trace.leftOut() == 1 ? " étape suivante n'est" : " étapes suivantes ne sont") +
-            " pas dans le tableau, limité à " + std::to_string(trace.maximum()) +
+  if (leftOut > 0) {
+    text += "   ⚠️  " + std::to_string(leftOut) + (leftOut == 1 ? " étape suivante n'est" : " étapes suivantes ne sont") +
+            " pas dans le tableau, limité à " + std::to_string(maximum) +
             " lignes (--trace-max N pour en garder plus)\n";
   }
   return text;
 }
 
-std::string traceCsv(const Trace& trace) {
+std::string csvHeading(const std::vector<std::string>& columns) {
   std::string csv = "\xEF\xBB\xBF" "étape;ligne";
-  for (const std::string& name : trace.columns()) csv += ";" + csvCell(name);
-  csv += "\r\n";
-  for (const Trace::Row& row : trace.rows()) {
-    csv += std::to_string(row.step) + ";" + std::to_string(row.line);
-    for (std::size_t c = 0; c < trace.columns().size(); ++c) {
-      csv += ";";
-      if (c < row.cells.size()) csv += csvCell(row.cells[c]);
-    }
-    csv += "\r\n";
+  for (const std::string& name : columns) csv += ";" + csvCell(name);
+  return csv + "\r\n";
+}
+
+std::string csvRow(std::size_t step, std::size_t line, std::size_t columnCount, const std::vector<std::string>& cells) {
+  std::string csv = std::to_string(step) + ";" + std::to_string(line);
+  for (std::size_t c = 0; c < columnCount; ++c) {
+    csv += ";";
+    if (c < cells.size()) csv += csvCell(cells[c]);
   }
+  return csv + "\r\n";
+}
+
+std::string traceTable(const Trace& trace) {
+  if (trace.rows().empty()) return tableWhenEmpty();
+  const std::vector<std::string> heading = tableHeading(trace.columns());
+  std::vector<std::size_t> widths;
+  for (const std::string& title : heading) widths.push_back(repl::codePointCount(title));
+  std::vector<std::vector<std::string>> lines;
+  for (const Trace::Row& row : trace.rows()) {
+    std::vector<std::string> cells = tableRowCells(row.step, row.line, trace.columns().size(), row.cells, row.changed);
+    for (std::size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], repl::codePointCount(cells[i]));
+    lines.push_back(std::move(cells));
+  }
+  std::string text = tableTop(heading, widths);
+  for (const auto& cells : lines) text += tableLine(cells, widths);
+  return text + tableBottom(widths, trace.leftOut(), trace.maximum());
+}
+
+std::string traceCsv(const Trace& trace) {
+  std::string csv = csvHeading(trace.columns());
+  for (const Trace::Row& row : trace.rows()) csv += csvRow(row.step, row.line, trace.columns().size(), row.cells);
   return csv;
 }
 

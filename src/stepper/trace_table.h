@@ -4,7 +4,9 @@
 // double-click (UTF-8 with a byte-order mark, ";" between cells, CRLF).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "stepper/trace.h"
 
@@ -12,5 +14,18 @@ namespace stepper {
 
 std::string traceTable(const Trace& trace);
 std::string traceCsv(const Trace& trace);
+
+// The same texts a piece at a time, for a trace streamed row by row (see
+// trace_stream.h). A row's cells beyond its own count are shown empty.
+std::string tableWhenEmpty();
+std::vector<std::string> tableHeading(const std::vector<std::string>& columns);
+std::vector<std::string> tableRowCells(std::size_t step, std::size_t line, std::size_t columnCount,
+                                       const std::vector<std::string>& cells, const std::vector<bool>& changed);
+// The title, the heading and their rules; then a line per row; then the end.
+std::string tableTop(const std::vector<std::string>& heading, const std::vector<std::size_t>& widths);
+std::string tableLine(const std::vector<std::string>& cells, const std::vector<std::size_t>& widths);
+std::string tableBottom(const std::vector<std::size_t>& widths, std::size_t leftOut, std::size_t maximum);
+std::string csvHeading(const std::vector<std::string>& columns);
+std::string csvRow(std::size_t step, std::size_t line, std::size_t columnCount, const std::vector<std::string>& cells);
 
 }  // namespace stepper

@@ -21,6 +21,7 @@ import os
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -602,6 +603,95 @@ def wrap_and_resize(term, windows):
     expect(f"📊 Résultat: {1000 + sum(range(1, 41))}" in screen, "the edited line should run", screen)
 
 
+def program_pid(term):
+    """The pid of the program the case started: the one process running the
+    built program in the case's folder."""
+    exe = os.path.realpath(term.exe)
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.readlink(f"/proc/{entry}/exe") == exe and os.readlink(f"/proc/{entry}/cwd") == term.cwd:
+                return int(entry)
+        except OSError:
+            continue
+    raise CaseFailed("the program's process was not found")
+
+
+def terminal_settings(term):
+    """The terminal's settings as stty shows them, read from outside."""
+    tty = term.tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
+    return subprocess.run(["stty", "-a", "-F", tty], capture_output=True, text=True, check=True).stdout
+
+
+def settings_file(term, name):
+    path = os.path.join(term.cwd, name)
+    term.wait_for(f"the file {name}", lambda _: os.path.exists(path) and os.path.getsize(path) > 0)
+    with open(path) as f:
+        return f.read()
+
+
+def ended_by_signal(number):
+    def case(term, windows):
+        term.wait_for_prompt(1)
+        term.type("x = 1")
+        term.wait_for_text(">> x = 1")
+        os.kill(program_pid(term), number)
+        status = term.exit_status()
+        before = settings_file(term, ".stty-before")
+        after = settings_file(term, ".stty-after")
+        # The shell that ran the program saw it die of the signal.
+        expect(status == 128 + number, f"status {status}, not {128 + number}", term.screen())
+        expect(before == after, f"the terminal was left changed:\n{before}\n---\n{after}", term.screen())
+    return case
+
+
+def quit_key_while_editing(term, windows):
+    term.wait_for_prompt(1)
+    term.type("x = 5")
+    term.wait_for_text(">> x = 5")
+    # A key like any other while a line is edited: it raises no signal, which
+    # would end the program and leave the terminal raw.
+    term.press("C-\\")
+    term.press("Enter")
+    screen = term.wait_for_prompt(2)
+    expect(term.running(), "Ctrl+\\ ended the program", screen)
+    expect(lines_after(screen, ">> x = 5")[0].endswith(" x = 5 = 5"), "the line should run as typed", screen)
+
+
+def stop_and_continue(term, windows):
+    term.wait_for_prompt(1)
+    term.type("x = 4")
+    term.wait_for_text(">> x = 4")
+    before = settings_file(term, ".stty-before")
+    pid = program_pid(term)
+    os.kill(pid, signal.SIGTSTP)
+    term.wait_for("the program to stop", lambda _: open(f"/proc/{pid}/stat").read().split(") ")[1][0] == "T")
+    stopped = terminal_settings(term)
+    expect(stopped == before, f"a stopped program leaves its terminal changed:\n{before}\n---\n{stopped}",
+           term.screen())
+    # What a shell writes when its job stops, then continues it.
+    tty = term.tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
+    with open(tty, "w") as f:
+        f.write("\n[1]+  Stoppé\n")
+    term.wait_for_text("[1]+  Stoppé")
+    os.kill(pid, signal.SIGCONT)
+    # Raw mode again: the line typed before the stop is drawn anew below
+    # what the shell wrote, and goes on being edited.
+    term.wait_for("the line drawn again", lambda screen: screen.count(">> x = 4") >= 2)
+    expect(lines_after(term.screen(), "Stoppé")[0].endswith(">> x = 4"), "the line is not drawn below", term.screen())
+    term.wait_for("raw mode taken back", lambda _: terminal_settings(term) != before)
+    term.type("2")
+    term.press("Enter")
+    screen = term.wait_for_prompt(3)
+    expect(lines_after(screen, ">> x = 42")[0].endswith(" x = 42 = 42"), "the edited line should run", screen)
+    term.enter("SORTIR")
+    status = term.exit_status()
+    after = settings_file(term, ".stty-after")
+    expect(status == 0, f"status {status}", term.screen())
+    expect(after == before, f"the terminal was left changed:\n{before}\n---\n{after}", term.screen())
+
+
 LONG_RUN = "x = 7\nBOUCLE i DE 1 A 1000000000000\ny = i\nFIN\n"
 # About 150 MB of assignments, then one that must never run.
 LONG_WITHOUT_LOOP = "x = 7\n" + "y = x * 2 + x / 3 - (x + 1)\n" * 5_500_000 + "fin = 1\n"
@@ -633,7 +723,16 @@ CASES = {
     "arrow_keys_never_text": (arrow_keys_never_text, [], {}, False),
     "paste_three_lines": (paste_three_lines, [], {}, False),
     "wrap_and_resize": (wrap_and_resize, [], {}, False),
+    "signal_term": (ended_by_signal(signal.SIGTERM), [], {}, False),
+    "signal_hangup": (ended_by_signal(signal.SIGHUP), [], {}, False),
+    "signal_quit": (ended_by_signal(signal.SIGQUIT), [], {}, False),
+    "stop_and_continue": (stop_and_continue, [], {}, False),
+    "quit_key_while_editing": (quit_key_while_editing, [], {}, False),
 }
+
+# Cases run inside a shell that saves the terminal's settings before the
+# program starts and after it ends, as a job of its own (see job_control.py).
+SETTINGS_CASES = {"signal_term", "signal_hangup", "signal_quit", "stop_and_continue"}
 
 # The line editor is the POSIX session's; a Windows console edits lines
 # itself. The environment each of its cases starts with.
@@ -647,6 +746,11 @@ EDITOR_CASES = {
     "arrow_keys_never_text": {},
     "paste_three_lines": {},
     "wrap_and_resize": {},
+    "signal_term": {},
+    "signal_hangup": {},
+    "signal_quit": {},
+    "stop_and_continue": {},
+    "quit_key_while_editing": {},
 }
 
 
@@ -682,7 +786,11 @@ def main():
     if opts.case == "history_unwritable":
         with open(os.path.join(folder, "not-a-folder"), "w") as f:
             f.write("HOME is a file here\n")
+    if opts.case in SETTINGS_CASES:
+        command = (["sh", "-c", 'stty -a > .stty-before; "$@"; s=$?; stty -a > .stty-after; exit $s', "sh",
+                    sys.executable, os.path.join(HERE, "job_control.py")] + command)
     term = Terminal(command, folder, windows, env)
+    term.exe = exe
     try:
         outcome = function(term, windows)
         if outcome == SKIPPED:

@@ -1,0 +1,16 @@
+// A system error code (errno, or a Windows error) told in French, for the
+// learner's messages: the system's own texts are English or follow the
+// system's language.
+#pragma once
+
+#include <string>
+
+namespace files {
+
+std::string frenchErrno(int code);
+
+#ifdef _WIN32
+std::string frenchWindowsError(unsigned long code);
+#endif
+
+}  // namespace files

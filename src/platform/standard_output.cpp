@@ -1,0 +1,42 @@
+#include "platform/standard_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace sorvane::platform {
+
+void guardStandardStreams() {
+#ifndef _WIN32
+  for (int stream = 0; stream <= 2; ++stream) {
+    if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    // Read-only: what is written to it fails, as it did on the closed one.
+    const int standIn = open("/dev/null", O_RDONLY);
+    if (standIn >= 0 && standIn != stream) {
+      dup2(standIn, stream);
+      close(standIn);
+    }
+  }
+  std::signal(SIGPIPE, SIG_DFL);
+#endif
+}
+
+OutputEnd finishOutput() {
+  errno = 0;
+  std::cout.flush();
+  const bool streamFailed = std::cout.fail();
+  const bool flushFailed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  if (!streamFailed && !flushFailed) return OutputEnd::Whole;
+  // Where no signal ends the program (Windows), a gone reader shows here.
+  return errno == EPIPE ? OutputEnd::ReaderGone : OutputEnd::Lost;
+}
+
+void reportLostOutput() { std::fputs("erreur d'écriture\n", stderr); }
+
+}  // namespace sorvane::platform
