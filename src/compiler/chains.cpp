@@ -162,7 +162,8 @@ void Builder::combine(const ast::InfixExpression& node, Operand left, Operand ri
     code.unknownOperators.emplace(at, std::string(node.Operator));
     return;
   }
-  const ast::Operation op = ast::kSpellings[node.Spelling].op;
+  const ast::Operation written = ast::kSpellings[node.Spelling].op;
+  const ast::Operation op = options.level == token::Level::Two ? ast::checkedForm(written) : written;
   if (ending.branch) {
     *branchAt = emit(branchOpcode(op, left.place, right.place), 0, left.index, right.index, node.Spelling);
     return;
