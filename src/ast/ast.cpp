@@ -138,12 +138,21 @@ void PrefixExpression::appendString(std::string& out) const {
   out += ')';
 }
 
+// Along its left spine, without recursion, as an infix chain.
 void LogicalExpression::appendString(std::string& out) const {
-  out += '(';
-  appendChild(out, Left);
-  out += isAnd() ? " ET " : " OU ";
-  appendChild(out, Right);
-  out += ')';
+  std::vector<const LogicalExpression*> spine;
+  const Expression* leftmost = this;
+  while (leftmost != nullptr && leftmost->kind == NodeKind::LogicalExpression) {
+    spine.push_back(static_cast<const LogicalExpression*>(leftmost));
+    leftmost = spine.back()->Left;
+  }
+  out.append(spine.size(), '(');
+  appendChild(out, leftmost);
+  for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+    out += (*it)->isAnd() ? " ET " : " OU ";
+    appendChild(out, (*it)->Right);
+    out += ')';
+  }
 }
 
 void IfBlock::appendString(std::string& out) const {

@@ -42,6 +42,12 @@ constexpr Operation checkedForm(Operation op) {
 
 constexpr bool isComparison(Operation op) { return op >= Operation::Less; }
 
+// The written forms only level 2 has: at level 1 their texts stay outside
+// the language, as they always were.
+constexpr bool isLevelTwoOnly(Operation op) {
+  return op == Operation::Modulo || op == Operation::LessEqual || op == Operation::GreaterEqual;
+}
+
 // A written form: a row of kSpellings, or kUnknownSpelling.
 using Spelling = std::uint8_t;
 

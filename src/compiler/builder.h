@@ -108,6 +108,13 @@ class ProgramCompiler::Builder {
   [[gnu::noinline]] Register booleanConstant(bool value);
   [[gnu::noinline]] std::uint32_t message(std::string text);
 
+  // Whether the operator is one of the level's: any other text combines
+  // nothing and fails as an unknown operator.
+  bool knows(const ast::InfixExpression& node) const {
+    return node.Spelling != ast::kUnknownSpelling &&
+           (options.level == token::Level::Two || !ast::isLevelTwoOnly(ast::kSpellings[node.Spelling].op));
+  }
+
   // An expression that needs no code: a constant, or Null when absent.
   static bool isConstant(const ast::Expression* e) {
     return e == nullptr || e->kind == ast::NodeKind::IntegerLiteral;

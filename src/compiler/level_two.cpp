@@ -1,5 +1,7 @@
 // Level 2's constructs: SI with statements, the prefix and logical operators,
 // AFFICHER and LIRE.
+#include <vector>
+
 #include "compiler/builder.h"
 
 namespace compiler {
@@ -76,22 +78,33 @@ void Builder::compilePrefix(const ast::PrefixExpression& node, Target target) {
 }
 
 // The left side decides alone when it is false for ET, true for OU; both
-// sides must be booleans.
-void Builder::compileLogical(const ast::LogicalExpression& node, Target target) {
+// sides must be booleans. A chain such as a ET b ET c is a left-deep tree as
+// long as the chain: its left spine is walked with a loop, every level
+// working in the one register.
+void Builder::compileLogical(const ast::LogicalExpression& top, Target target) {
   const Register work = target.kind == Target::Kind::Nowhere ? pushTemporary() : workRegister(target);
-  const std::uint32_t isAnd = node.isAnd() ? 1 : 0;
-  compileInto(node.Left, intoRegister(work));
-  sourceAt = node.Token.Offset;
-  const std::uint32_t test = emit(Opcode::TestTruth, 0, bits(work), isAnd);
-  std::uint32_t decided = 0;
-  if (!node.isAnd()) {
-    decided = emit(Opcode::Jump);
-    pointHere(test, &Instruction::a);
+  std::vector<const ast::LogicalExpression*> chain;
+  const ast::Expression* leftmost = &top;
+  while (leftmost != nullptr && leftmost->kind == NodeKind::LogicalExpression) {
+    chain.push_back(static_cast<const ast::LogicalExpression*>(leftmost));
+    leftmost = chain.back()->Left;
   }
-  compileInto(node.Right, intoRegister(work));
-  sourceAt = node.Token.Offset;
-  emit(Opcode::Truth, bits(work), 0, isAnd);
-  pointHere(node.isAnd() ? test : decided, &Instruction::a);
+  compileInto(leftmost, intoRegister(work));
+  for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
+    const ast::LogicalExpression& node = **level;
+    const std::uint32_t isAnd = node.isAnd() ? 1 : 0;
+    sourceAt = node.Token.Offset;
+    const std::uint32_t test = emit(Opcode::TestTruth, 0, bits(work), isAnd);
+    std::uint32_t decided = 0;
+    if (!node.isAnd()) {
+      decided = emit(Opcode::Jump);
+      pointHere(test, &Instruction::a);
+    }
+    compileInto(node.Right, intoRegister(work));
+    sourceAt = node.Token.Offset;
+    emit(Opcode::Truth, bits(work), 0, isAnd);
+    pointHere(node.isAnd() ? test : decided, &Instruction::a);
+  }
   if (target.kind == Target::Kind::Nowhere) {
     popTemporaries();
   } else {
