@@ -156,6 +156,26 @@ Parser::Parser(lexer::Lexer& lexer)
 
 Parser New(lexer::Lexer& lexer) { return Parser(lexer); }
 
+int blocksLeftOpen(std::string_view source, token::Level level) {
+  lexer::Lexer l = lexer::New(std::string(source), level);
+  int open = 0;
+  TokenType previous = TokenType::Semicolon;
+  for (Token tok = l.NextToken(); tok.Type != TokenType::Eof; tok = l.NextToken()) {
+    switch (tok.Type) {
+      case TokenType::Si:
+        if (previous != TokenType::Sinon) ++open;
+        break;
+      case TokenType::Boucle:
+      case TokenType::Pour:
+      case TokenType::Tantque: ++open; break;
+      case TokenType::Fin: --open; break;
+      default: break;
+    }
+    previous = tok.Type;
+  }
+  return open > 0 ? open : 0;
+}
+
 void Parser::registerPrefix(TokenType type, prefixParseFn fn) { prefixParseFns[index(type)] = fn; }
 void Parser::registerInfix(TokenType type, infixParseFn fn) { infixParseFns[index(type)] = fn; }
 

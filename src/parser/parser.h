@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "ast/ast.h"
@@ -120,5 +121,10 @@ class Parser {
 };
 
 Parser New(lexer::Lexer& lexer);
+
+// How many BOUCLE, POUR, TANTQUE and SI the source opens and does not close
+// with their FIN (a SINON SI shares its SI's FIN); 0 when every one is
+// closed, or when FIN outnumber them.
+int blocksLeftOpen(std::string_view source, token::Level level);
 
 }  // namespace parser

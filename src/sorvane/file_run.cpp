@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "evaluator/program_run.h"
+#include "checker/text.h"
 #include "lexer/source_map.h"
 #include "runtime/environment.h"
 #include "runtime/interruption.h"
@@ -27,7 +28,7 @@ runtime::ObjectRef withLine(const runtime::ObjectRef& result, std::string_view s
   const auto& error = static_cast<const runtime::Error&>(*result);
   if (error.Origin == runtime::kNoPosition) return result;
   const std::size_t line = lexer::SourceMap(source).lineOf(error.Origin);
-  return runtime::makeError("Ligne " + std::to_string(line) + " : " + visibleText(error.Message), error.Origin);
+  return runtime::makeError("Ligne " + std::to_string(line) + " : " + checker::visibleText(error.Message), error.Origin);
 }
 
 }  // namespace

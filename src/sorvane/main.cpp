@@ -33,10 +33,10 @@ void printError(const std::string& message) {
   std::cout << "\n❌ ERREUR: " << message << "\n\n" << std::flush;
 }
 
-void startREPL() {
+void startREPL(std::optional<token::Level> level) {
   const std::unique_ptr<repl::ByteSource> input = console::sessionInput(repl::kPrompt);
   repl::LineReader reader(*input);
-  repl::Run(reader, std::cout);
+  repl::Run(reader, std::cout, level.value_or(token::Level::One));
 }
 
 // The file's text, or the message of the read that failed.
@@ -100,7 +100,7 @@ int traceFile(const std::string& path, const TraceOptions& options, std::optiona
 int run(const std::vector<std::string>& args) {
   const Invocation invocation = parseCommandLine(args);
   switch (invocation.mode) {
-    case Mode::Session: startREPL(); return 0;
+    case Mode::Session: startREPL(invocation.level); return 0;
     case Mode::Run: return acceptable(invocation.file) ? executeFile(invocation.file, invocation.level) : 1;
     case Mode::Check: return acceptable(invocation.file) ? checkFile(invocation.file) : 1;
     case Mode::Step: return acceptable(invocation.file) ? stepThroughFile(invocation.file, invocation.level) : 1;

@@ -4,16 +4,7 @@
 
 namespace sorvane {
 
-std::string visibleText(std::string_view text) {
-  std::string out;
-  for (std::size_t at = 0; at < text.size();) {
-    const checker::Character c = checker::characterAt(text, at);
-    const bool plain = c.valid && c.codePoint >= 0x20 && c.codePoint != 0x7F && !(c.codePoint >= 0x80 && c.codePoint < 0xA0);
-    out += plain ? std::string(text.substr(at, c.bytes)) : checker::shownCharacter(text, at);
-    at += c.bytes;
-  }
-  return out;
-}
+using checker::visibleText;
 
 void ReportIo::heading() {
   if (headed) return;

@@ -12,10 +12,6 @@
 
 namespace sorvane {
 
-// Control characters and bytes that are no UTF-8 shown by name, so that
-// nothing of a file or a reply reaches the terminal raw.
-std::string visibleText(std::string_view text);
-
 class ReportIo final : public runtime::Io {
  public:
   // typing: input is a person at a terminal, who is asked again after a
