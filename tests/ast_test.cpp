@@ -100,18 +100,22 @@ TEST(InfixOperators, EveryWrittenFormMapsToItsOperation) {
       {"/", Operation::Divide},       {"<", Operation::Less},             {"PLUS_PETIT", Operation::Less},
       {">", Operation::Greater},      {"PLUS_GRAND", Operation::Greater}, {"==", Operation::Equal},
       {"EGAL", Operation::Equal},     {"!=", Operation::NotEqual},        {"DIFFERENT", Operation::NotEqual},
+      // Level 2's forms.
+      {"%", Operation::Modulo},       {"MOD", Operation::Modulo},         {"<=", Operation::LessEqual},
+      {"PLUS_PETIT_OU_EGAL", Operation::LessEqual}, {">=", Operation::GreaterEqual},
+      {"PLUS_GRAND_OU_EGAL", Operation::GreaterEqual},
   };
   for (const auto& [text, op] : rows) {
     SCOPED_TRACE(std::string(text));
     // The form the parser takes from the lexer's token is the form of the text.
-    lexer::Lexer l = lexer::New(std::string(text));
+    lexer::Lexer l = lexer::New(std::string(text), token::Level::Two);
     const ast::Spelling fromToken = ast::spellingOfToken(l.NextToken());
     ASSERT_NE(fromToken, ast::kUnknownSpelling);
     EXPECT_EQ(fromToken, ast::spellingOfText(text));
     EXPECT_EQ(ast::kSpellings[fromToken].text, text);
     EXPECT_EQ(ast::kSpellings[fromToken].op, op);
   }
-  for (const std::string_view outside : {"egal", "%", "", "=", "PLUS_GRANDE"}) {
+  for (const std::string_view outside : {"egal", "%%", "", "=", "PLUS_GRANDE", "=<"}) {
     EXPECT_EQ(ast::spellingOfText(outside), ast::kUnknownSpelling) << outside;
   }
 }

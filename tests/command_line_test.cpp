@@ -126,3 +126,43 @@ TEST(CommandLineTexts, TheUsageNamesEveryModeAndTheVersionIsTheProjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// --niveau comes before the file or with an action, and forces the level.
+TEST(CommandLineLevels, TheLevelGoesWithEveryMode) {
+  using token::Level;
+  const struct {
+    std::vector<std::string> args;
+    Mode mode;
+    std::string file;
+    std::optional<Level> level;
+  } rows[] = {
+      {{"sorvane", "prog.sorvane"}, Mode::Run, "prog.sorvane", std::nullopt},
+      {{"sorvane", "--niveau", "2", "prog.sorvane"}, Mode::Run, "prog.sorvane", Level::Two},
+      {{"sorvane", "--niveau", "1", "prog.sorvane", "--niveau", "x"}, Mode::Run, "prog.sorvane", Level::One},
+      {{"sorvane", "--niveau", "2"}, Mode::Session, "", Level::Two},
+      {{"sorvane", "--niveau", "2", "--verifier", "p.sorvane"}, Mode::Check, "p.sorvane", Level::Two},
+      {{"sorvane", "--pas-a-pas", "p.sorvane", "--niveau", "2"}, Mode::Step, "p.sorvane", Level::Two},
+      {{"sorvane", "--niveau", "2", "--trace", "p.sorvane"}, Mode::Trace, "p.sorvane", Level::Two},
+      {{"sorvane", "--niveau", "2", "--trace-csv", "t.csv", "p.sorvane"}, Mode::Trace, "p.sorvane", Level::Two},
+      // After the file, it is ignored like anything else there.
+      {{"sorvane", "prog.sorvane", "--niveau", "2"}, Mode::Run, "prog.sorvane", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    const sorvane::Invocation invocation = sorvane::parseCommandLine(row.args);
+    EXPECT_EQ(invocation.mode, row.mode) << invocation.problem;
+    EXPECT_EQ(invocation.file, row.file);
+    EXPECT_EQ(invocation.level, row.level);
+  }
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"sorvane", "--niveau"}, {"sorvane", "--niveau", "3", "p.sorvane"}, {"sorvane", "--niveau", "deux"}}) {
+    const sorvane::Invocation invocation = sorvane::parseCommandLine(args);
+    EXPECT_EQ(invocation.mode, Mode::Invalid);
+    EXPECT_EQ(invocation.problem, "--niveau attend 1 ou 2");
+  }
+  const sorvane::Invocation twice = sorvane::parseCommandLine({"sorvane", "--niveau", "1", "--niveau", "2", "p.sorvane"});
+  EXPECT_EQ(twice.problem, "--niveau ne se donne qu'une fois");
+}
+
+}  // namespace

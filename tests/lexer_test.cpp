@@ -129,7 +129,8 @@ TEST(Lexer, NulByteGivesEofThenGoesOn) {
 TEST(Tokens, TypeNamesAreTheLanguageTexts) {
   const std::vector<std::string> expected{
       "ILLEGAL", "EOF", "#",     "IDENT", "INT",    "=",  "+", "-",    "*",      "/",      "<",      ">",   "EGAL", "DIFFERENT",
-      "(",       ")",   ";",     "SI",    "ALORS",  "SINON", "FIN", "BOUCLE", "DE", "A", "POUR", "RETOUR", "TANTQUE"};
+      "(",       ")",   ";",     "SI",    "ALORS",  "SINON", "FIN", "BOUCLE", "DE", "A", "POUR", "RETOUR", "TANTQUE",
+      "%",       ">=",  "<=",    "ET",    "OU",     "NON", "VRAI", "FAUX", "AFFICHER", "LIRE", ",", "TEXTE"};
   ASSERT_EQ(expected.size(), token::kTokenTypeCount);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(token::TypeName(static_cast<token::TokenType>(i)), expected[i]);

@@ -15,6 +15,8 @@
 #include "repl/repl.h"
 #include "repl/text.h"
 #include "repl/variables.h"
+#include "parser/parser.h"
+#include "token/level.h"
 
 namespace {
 
@@ -583,6 +585,46 @@ TEST(SessionInSlices, AStopBetweenSlicesKeepsTheLoopsProgress) {
   const auto i = session.environment().Get("i").first;
   EXPECT_GE(std::stoll(i->String()), 1000);
   EXPECT_EQ(session.environment().Get("y").first->String(), i->String());
+}
+
+}  // namespace
+
+namespace {
+
+std::string levelTwoSession(const std::string& input) {
+  std::istringstream in(input);
+  repl::StreamBytes bytes(in);
+  repl::LineReader reader(bytes);
+  std::ostringstream out;
+  repl::Run(reader, out, token::Level::Two);
+  return out.str();
+}
+
+// At level 2 the session says so once, and an entry that opens a block goes
+// on with ".. " until its FIN, then runs as one, its lines shown before the
+// variables.
+TEST(LevelTwoSession, ContinuesAnOpenBlockUntilItsFin) {
+  const std::string out = levelTwoSession("n = 0\nTANTQUE n < 2\n  n = n + 1\n  AFFICHER \"tour\", n\nFIN\nSORTIR\n");
+  const std::string banner = welcome();
+  ASSERT_EQ(out.substr(0, banner.size()), banner);
+  const std::string rest = out.substr(banner.size());
+  const std::string levelLine =
+      "🎓 Niveau 2 : TANTQUE, POUR, SI en bloc, AFFICHER, -x, %, >=, <=, ET, OU, NON, VRAI, FAUX\n\n";
+  ASSERT_EQ(rest.substr(0, levelLine.size()), levelLine);
+  const std::string expected = kPrompt + "📊 n = 0 = 0\n💾 Variables: n=0\n" + kPrompt + ".. .. .. " +
+                               "tour 1\ntour 2\n💾 Variables: n=2\n" + kPrompt;
+  EXPECT_EQ(rest.substr(levelLine.size(), expected.size()), expected);
+}
+
+// A SI closed on its line, or a SINON SI chain with one FIN, needs no more.
+TEST(LevelTwoSession, CountsTheBlocksLeftOpen) {
+  using token::Level;
+  EXPECT_EQ(parser::blocksLeftOpen("SI x ALORS 1 SINON 0 FIN", Level::Two), 0);
+  EXPECT_EQ(parser::blocksLeftOpen("SI x ALORS", Level::Two), 1);
+  EXPECT_EQ(parser::blocksLeftOpen("SI x ALORS\ny = 1\nSINON SI z ALORS\n", Level::Two), 1);
+  EXPECT_EQ(parser::blocksLeftOpen("POUR i DE 1 A 3\nTANTQUE VRAI\nBOUCLE j DE 1 A 2", Level::Two), 3);
+  EXPECT_EQ(parser::blocksLeftOpen("TANTQUE x # FIN\n", Level::Two), 1);
+  EXPECT_EQ(parser::blocksLeftOpen("FIN FIN", Level::Two), 0);
 }
 
 }  // namespace

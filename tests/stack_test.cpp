@@ -21,6 +21,8 @@
 
 #include "runtime/environment.h"
 #include "evaluator/evaluator.h"
+#include "evaluator/program_run.h"
+#include "token/level.h"
 #include "parser/parser.h"
 #include "repl/repl.h"
 #include "sorvane/report.h"
@@ -129,6 +131,49 @@ TEST(StackBudget, SessionLineAtTheNestingLimitFits) {
     EXPECT_TRUE(finished);
     EXPECT_NE(transcript.find(nested.sessionResult), std::string::npos) << transcript.substr(0, 2000);
     EXPECT_NE(transcript.find("👋 AU REVOIR ET MERCI !"), std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Level 2's constructs nested to the parser's limit, and long chains of ET
+// and OU, run as a file run does them (parse, compile, run, report).
+TEST(StackBudget, LevelTwoAtTheNestingLimitFits) {
+  const int limit = parser::kMaxNestingDepth;
+  const struct {
+    const char* name;
+    std::string source;
+    std::string reportResult;
+  } cases[] = {
+      {"blocks", repeat("SI VRAI ALORS ", limit) + "x = 7" + repeat(" FIN", limit), "   📊 7\n"},
+      {"condition loops", "x = 0\n" + repeat("TANTQUE x < 1 ", limit) + "x = 7" + repeat(" FIN", limit) + "\nx",
+       "   📊 7\n"},
+      {"NON", repeat("NON ", limit) + "VRAI", "   📊 vrai\n"},
+      {"minus", repeat("- ", limit - 1) + "(0 - 7)", "   📊 7\n"},
+      {"ET chain", repeat("VRAI ET ", 200000) + "FAUX", "   📊 faux\n"},
+      {"OU chain", repeat("FAUX OU ", 200000) + "VRAI", "   📊 vrai\n"},
+      // Past the limit the innermost NON gets no operand, and nothing runs
+      // out of stack.
+      {"past the limit", repeat("NON ", limit * 50) + "VRAI", "   « NON » attend un booléen, il a reçu rien\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string report;
+    bool finished = false;
+    runOnStack(kBudget, [&] {
+      const auto env = runtime::NewEnvironment();
+      evaluator::ProgramRun::Options options;
+      options.level = token::Level::Two;
+      const runtime::ObjectRef result = evaluator::EvaluateProgram(c.source, *env, options);
+      std::ostringstream out;
+      sorvane::printResults(out, *result, *env, std::chrono::nanoseconds(1));
+      report = out.str();
+      finished = true;
+    });
+    EXPECT_TRUE(finished);
+    EXPECT_NE(report.find(c.reportResult), std::string::npos) << report.substr(0, 2000);
   }
 }
 

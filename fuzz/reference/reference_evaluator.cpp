@@ -166,6 +166,15 @@ struct Walker {
       }
       case ast::NodeKind::SimpleLoop: return simpleLoop(static_cast<const ast::SimpleLoop&>(*node));
       case ast::NodeKind::WhileLoop: return whileLoop(static_cast<const ast::WhileLoop&>(*node));
+      // Level 2's nodes: this walker reads level 1 only, whose parser never
+      // builds them.
+      case ast::NodeKind::BooleanLiteral:
+      case ast::NodeKind::TextLiteral:
+      case ast::NodeKind::PrefixExpression:
+      case ast::NodeKind::LogicalExpression:
+      case ast::NodeKind::IfBlock:
+      case ast::NodeKind::PrintStatement:
+      case ast::NodeKind::ReadStatement: return makeError("level 2 is not walked here");
     }
     return nullValue();
   }

@@ -25,6 +25,13 @@ std::size_t offsetOf(const Node& node) {
     case NodeKind::InfixExpression: return static_cast<const InfixExpression&>(node).Token.Offset;
     case NodeKind::IfExpression: return static_cast<const IfExpression&>(node).Token.Offset;
     case NodeKind::SimpleLoop: return static_cast<const SimpleLoop&>(node).Token.Offset;
+    case NodeKind::BooleanLiteral: return static_cast<const BooleanLiteral&>(node).Token.Offset;
+    case NodeKind::TextLiteral: return static_cast<const TextLiteral&>(node).Token.Offset;
+    case NodeKind::PrefixExpression: return static_cast<const PrefixExpression&>(node).Token.Offset;
+    case NodeKind::LogicalExpression: return static_cast<const LogicalExpression&>(node).Token.Offset;
+    case NodeKind::IfBlock: return static_cast<const IfBlock&>(node).Token.Offset;
+    case NodeKind::PrintStatement: return static_cast<const PrintStatement&>(node).Token.Offset;
+    case NodeKind::ReadStatement: return static_cast<const ReadStatement&>(node).Token.Offset;
   }
   return 0;
 }
@@ -115,6 +122,67 @@ void SimpleLoop::appendString(std::string& out) const {
   out += " { ";
   appendChild(out, Body);
   out += " } FIN";
+}
+
+void BooleanLiteral::appendString(std::string& out) const { out += Value ? "VRAI" : "FAUX"; }
+
+void TextLiteral::appendString(std::string& out) const {
+  out += '"';
+  out += Token.Literal;
+  out += '"';
+}
+
+void PrefixExpression::appendString(std::string& out) const {
+  out += isNot() ? "(NON " : "(-";
+  appendChild(out, Right);
+  out += ')';
+}
+
+// Along its left spine, without recursion, as an infix chain.
+void LogicalExpression::appendString(std::string& out) const {
+  std::vector<const LogicalExpression*> spine;
+  const Expression* leftmost = this;
+  while (leftmost != nullptr && leftmost->kind == NodeKind::LogicalExpression) {
+    spine.push_back(static_cast<const LogicalExpression*>(leftmost));
+    leftmost = spine.back()->Left;
+  }
+  out.append(spine.size(), '(');
+  appendChild(out, leftmost);
+  for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+    out += (*it)->isAnd() ? " ET " : " OU ";
+    appendChild(out, (*it)->Right);
+    out += ')';
+  }
+}
+
+void IfBlock::appendString(std::string& out) const {
+  out += "SI ";
+  appendChild(out, Condition);
+  out += " ALORS { ";
+  appendChild(out, Consequence);
+  out += " }";
+  if (Alternative != nullptr) {
+    out += " SINON { ";
+    Alternative->appendString(out);
+    out += " }";
+  }
+  out += " FIN";
+}
+
+void PrintStatement::appendString(std::string& out) const {
+  out += "AFFICHER ";
+  for (std::size_t i = 0; i < Arguments.size(); ++i) {
+    if (i > 0) out += ", ";
+    appendChild(out, Arguments[i]);
+  }
+}
+
+void ReadStatement::appendString(std::string& out) const {
+  out += "LIRE ";
+  for (std::size_t i = 0; i < Names.size(); ++i) {
+    if (i > 0) out += ", ";
+    appendChild(out, Names[i]);
+  }
 }
 
 }  // namespace ast

@@ -25,6 +25,14 @@ enum class NodeKind : std::uint8_t {
   InfixExpression,
   IfExpression,
   SimpleLoop,
+  // Level 2's nodes.
+  BooleanLiteral,
+  TextLiteral,
+  PrefixExpression,
+  LogicalExpression,
+  IfBlock,
+  PrintStatement,
+  ReadStatement,
 };
 
 // Nodes hold nothing that needs cleaning up, so the arena frees a tree of
@@ -168,6 +176,79 @@ struct SimpleLoop final : Expression {
   Expression* Start;
   Expression* End;
   Statement* Body;
+};
+
+struct BooleanLiteral final : Expression {
+  BooleanLiteral(token::Token tok, bool value) : Expression(NodeKind::BooleanLiteral), Token(tok), Value(value) {}
+  void appendString(std::string& out) const override;
+
+  token::Token Token;
+  bool Value;
+};
+
+// A text in double quotes: a value only AFFICHER can show. Token.Literal is
+// the text without its quotes.
+struct TextLiteral final : Expression {
+  explicit TextLiteral(token::Token tok) : Expression(NodeKind::TextLiteral), Token(tok) {}
+  void appendString(std::string& out) const override;
+
+  token::Token Token;
+};
+
+// - x or NON x: the token says which.
+struct PrefixExpression final : Expression {
+  PrefixExpression(token::Token tok, Expression* right)
+      : Expression(NodeKind::PrefixExpression), Token(tok), Right(right) {}
+  void appendString(std::string& out) const override;
+  bool isNot() const { return Token.Type == token::TokenType::Non; }
+
+  token::Token Token;
+  Expression* Right;
+};
+
+// a ET b, a OU b: the right side runs only when the left does not decide.
+struct LogicalExpression final : Expression {
+  LogicalExpression(token::Token tok, Expression* left, Expression* right)
+      : Expression(NodeKind::LogicalExpression), Token(tok), Left(left), Right(right) {}
+  void appendString(std::string& out) const override;
+  bool isAnd() const { return Token.Type == token::TokenType::Et; }
+
+  token::Token Token;
+  Expression* Left;
+  Expression* Right;
+};
+
+// SI whose branches hold statements. SINON SI is an alternative holding one
+// IfBlock; a null Alternative: no SINON.
+struct IfBlock final : Expression {
+  IfBlock(token::Token tok, Expression* condition, BlockStatement* consequence, BlockStatement* alternative)
+      : Expression(NodeKind::IfBlock),
+        Token(tok),
+        Condition(condition),
+        Consequence(consequence),
+        Alternative(alternative) {}
+  void appendString(std::string& out) const override;
+
+  token::Token Token;
+  Expression* Condition;
+  BlockStatement* Consequence;
+  BlockStatement* Alternative;
+};
+
+struct PrintStatement final : Statement {
+  explicit PrintStatement(token::Token tok) : Statement(NodeKind::PrintStatement), Token(tok) {}
+  void appendString(std::string& out) const override;
+
+  token::Token Token;
+  List<Expression> Arguments;  // an absent argument is null
+};
+
+struct ReadStatement final : Statement {
+  explicit ReadStatement(token::Token tok) : Statement(NodeKind::ReadStatement), Token(tok) {}
+  void appendString(std::string& out) const override;
+
+  token::Token Token;
+  List<Identifier> Names;
 };
 
 // The root. It owns the whole tree: the arena its nodes live in, and the

@@ -15,6 +15,9 @@ Spelling spellingOfToken(const token::Token& operatorToken) {
     case TokenType::Gt: return word ? 7 : 6;
     case TokenType::Egal: return word ? 9 : 8;
     case TokenType::Different: return word ? 11 : 10;
+    case TokenType::Percent: return word ? 13 : 12;
+    case TokenType::LtEq: return word ? 15 : 14;
+    case TokenType::GtEq: return word ? 17 : 16;
     default: return kUnknownSpelling;
   }
 }

@@ -123,4 +123,15 @@ std::string shownCharacter(std::string_view text, std::size_t at) {
   return std::string(text.substr(at, ch.bytes));
 }
 
+std::string visibleText(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const Character c = characterAt(text, at);
+    const bool plain = c.valid && c.codePoint >= 0x20 && !(c.codePoint >= 0x7F && c.codePoint < 0xA0);
+    out += plain ? std::string(text.substr(at, c.bytes)) : shownCharacter(text, at);
+    at += c.bytes;
+  }
+  return out;
+}
+
 }  // namespace checker

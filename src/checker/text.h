@@ -31,4 +31,9 @@ std::string asName(std::string_view word);
 // for a control character, "\xE9" for a byte that is no character.
 std::string shownCharacter(std::string_view text, std::size_t at);
 
+// The text with every control character and every byte that is no UTF-8
+// shown as shownCharacter shows it: what a program prints reaches the
+// terminal only so.
+std::string visibleText(std::string_view text);
+
 }  // namespace checker

@@ -117,6 +117,33 @@ class TreeWalk {
         push(loop.Condition, true);
         break;
       }
+      // Level 2's nodes: walked for the names they read and bind.
+      case ast::NodeKind::BooleanLiteral:
+      case ast::NodeKind::TextLiteral: break;
+      case ast::NodeKind::PrefixExpression:
+        push(static_cast<const ast::PrefixExpression&>(node).Right, true);
+        break;
+      case ast::NodeKind::LogicalExpression: {
+        const auto& logical = static_cast<const ast::LogicalExpression&>(node);
+        push(logical.Right, true);
+        push(logical.Left, true);
+        break;
+      }
+      case ast::NodeKind::IfBlock: {
+        const auto& si = static_cast<const ast::IfBlock&>(node);
+        push(si.Alternative, false);
+        push(si.Consequence, false);
+        push(si.Condition, true);
+        break;
+      }
+      case ast::NodeKind::PrintStatement: {
+        const auto& arguments = static_cast<const ast::PrintStatement&>(node).Arguments;
+        for (std::size_t k = arguments.size(); k > 0; --k) push(arguments[k - 1], true);
+        break;
+      }
+      case ast::NodeKind::ReadStatement:
+        for (const ast::Identifier* name : static_cast<const ast::ReadStatement&>(node).Names) pushBinding(name->Value);
+        break;
     }
   }
 

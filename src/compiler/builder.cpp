@@ -20,10 +20,14 @@ void Builder::reset() {
   code.constants.clear();
   code.temporaries = 0;
   code.unknownOperators.clear();
+  code.messages.clear();
+  code.level = options.level;
   code.newSlots.clear();
   code.constants.push_back(Value{ValueKind::Null, 0});
   code.handlers.push_back(Handler{});
   constantRegisters.clear();
+  trueRegister = 0;
+  falseRegister = 0;
   nextTemporary = -1;
   handler = 0;
   result = pushTemporary();
@@ -66,6 +70,20 @@ Register Builder::constant(std::int64_t value) {
   return found->second;
 }
 
+Register Builder::booleanConstant(bool value) {
+  Register& r = value ? trueRegister : falseRegister;
+  if (r == 0) {
+    r = static_cast<Register>(code.constants.size());
+    code.constants.push_back(Value{ValueKind::Boolean, value ? 1 : 0});
+  }
+  return r;
+}
+
+std::uint32_t Builder::message(std::string text) {
+  code.messages.push_back(std::move(text));
+  return static_cast<std::uint32_t>(code.messages.size() - 1);
+}
+
 Register Builder::constantOf(const ast::Expression* e) {
   if (e == nullptr) return kNullRegister;
   return constant(static_cast<const ast::IntegerLiteral&>(*e).Value);
@@ -101,6 +119,19 @@ void Builder::compileInto(const ast::Expression* expression, Target target) {
       return;
     case NodeKind::IfExpression: compileIf(static_cast<const ast::IfExpression&>(*expression), target); return;
     case NodeKind::SimpleLoop: compileLoop(static_cast<const ast::SimpleLoop&>(*expression), target); return;
+    case NodeKind::BooleanLiteral:
+      put(booleanConstant(static_cast<const ast::BooleanLiteral&>(*expression).Value), target);
+      return;
+    case NodeKind::TextLiteral:
+      emit(Opcode::Fail, message("un texte entre guillemets ne s'écrit qu'après AFFICHER"));
+      return;
+    case NodeKind::PrefixExpression:
+      compilePrefix(static_cast<const ast::PrefixExpression&>(*expression), target);
+      return;
+    case NodeKind::LogicalExpression:
+      compileLogical(static_cast<const ast::LogicalExpression&>(*expression), target);
+      return;
+    case NodeKind::IfBlock: compileIfBlock(static_cast<const ast::IfBlock&>(*expression), target, true); return;
     default: put(kNullRegister, target); return;
   }
 }

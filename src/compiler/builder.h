@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -104,6 +105,16 @@ class ProgramCompiler::Builder {
   [[gnu::noinline]] runtime::SlotIndex slotOf(std::string_view name);
   [[gnu::noinline]] void put(Register source, Target target);
 
+  [[gnu::noinline]] Register booleanConstant(bool value);
+  [[gnu::noinline]] std::uint32_t message(std::string text);
+
+  // Whether the operator is one of the level's: any other text combines
+  // nothing and fails as an unknown operator.
+  bool knows(const ast::InfixExpression& node) const {
+    return node.Spelling != ast::kUnknownSpelling &&
+           (options.level == token::Level::Two || !ast::isLevelTwoOnly(ast::kSpellings[node.Spelling].op));
+  }
+
   // An expression that needs no code: a constant, or Null when absent.
   static bool isConstant(const ast::Expression* e) {
     return e == nullptr || e->kind == ast::NodeKind::IntegerLiteral;
@@ -119,6 +130,17 @@ class ProgramCompiler::Builder {
   [[gnu::noinline]] void compileLoop(const ast::SimpleLoop& node, Target target);
   [[gnu::noinline]] StatementValue compileWhile(const ast::WhileLoop& node, Target target);
   [[gnu::noinline]] StatementValue compileAssignment(const ast::AssignmentStatement& node);
+  // Level 2 (level_two.cpp). valueUsed: a SI that took no branch and has no
+  // SINON fails instead of giving Null.
+  [[gnu::noinline]] void compileIfBlock(const ast::IfBlock& node, Target target, bool valueUsed);
+  [[gnu::noinline]] void compilePrefix(const ast::PrefixExpression& node, Target target);
+  [[gnu::noinline]] void compileLogical(const ast::LogicalExpression& node, Target target);
+  [[gnu::noinline]] void compilePrint(const ast::PrintStatement& node);
+  [[gnu::noinline]] void compileRead(const ast::ReadStatement& node);
+  // A register that target's value may be computed in: target's own, or a
+  // new temporary to be put into target and popped by deliver.
+  Register workRegister(Target target);
+  void deliver(Register work, Target target);
 
   // Chains of operators (chains.cpp).
   struct Level;
@@ -139,6 +161,11 @@ class ProgramCompiler::Builder {
   // The source offset of the node being compiled, given to what it emits.
   std::size_t sourceAt = 0;
   std::unordered_map<std::int64_t, Register> constantRegisters;
+  Register trueRegister = 0;  // 0: not made yet
+  Register falseRegister = 0;
+  // Set while the branches of a SI whose value is used are compiled: a SI
+  // ending such a branch has its value used too.
+  bool branchValueUsed = false;
   Register nextTemporary = -1;
   std::uint32_t handler = 0;
   // Scratch of the chains, shared by the chains nested in one another.

@@ -80,7 +80,7 @@ void Builder::layOutHandlers(std::size_t levelBase, std::size_t count, const ast
     const ast::InfixExpression* node = spine[count - 1 - k];
     Level level{node, false, 0, failuresGo};
     // An operator outside the language combines registers only.
-    level.catchesLeft = loops.holdsLoop(node->Right) || node->Spelling == ast::kUnknownSpelling;
+    level.catchesLeft = loops.holdsLoop(node->Right) || !knows(*node);
     if (level.catchesLeft) {
       level.catchLeft = addHandler(HandlerAction::CatchInto, bits(accumulator), 0);
       failuresGo = level.catchLeft;
@@ -157,12 +157,13 @@ void Builder::endChain(std::size_t chainIndex) {
 void Builder::combine(const ast::InfixExpression& node, Operand left, Operand right, Ending ending,
                       std::uint32_t* branchAt) {
   sourceAt = node.Token.Offset;
-  if (node.Spelling == ast::kUnknownSpelling) {
+  if (!knows(node)) {
     const std::uint32_t at = emit(Opcode::Unknown, 0, left.index, right.index);
     code.unknownOperators.emplace(at, std::string(node.Operator));
     return;
   }
-  const ast::Operation op = ast::kSpellings[node.Spelling].op;
+  const ast::Operation written = ast::kSpellings[node.Spelling].op;
+  const ast::Operation op = options.level == token::Level::Two ? ast::checkedForm(written) : written;
   if (ending.branch) {
     *branchAt = emit(branchOpcode(op, left.place, right.place), 0, left.index, right.index, node.Spelling);
     return;

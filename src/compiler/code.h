@@ -12,6 +12,7 @@
 #include "compiler/opcodes.h"
 #include "runtime/environment.h"
 #include "runtime/value.h"
+#include "token/level.h"
 
 namespace compiler {
 
@@ -47,6 +48,10 @@ struct Code {
   std::int32_t temporaries = 0;             // r[-1] down to r[-temporaries]
   // Operator texts outside the language, by the place of their Unknown.
   std::unordered_map<std::uint32_t, std::string> unknownOperators;
+  // Level 2's failures are told in French.
+  token::Level level = token::Level::One;
+  // Texts of Fail and ShowText, by their operand a.
+  std::vector<std::string> messages;
   // The slots the code made in its store.
   std::vector<runtime::SlotIndex> newSlots;
 };

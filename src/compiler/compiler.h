@@ -11,6 +11,7 @@
 #include "ast/ast.h"
 #include "compiler/code.h"
 #include "runtime/environment.h"
+#include "token/level.h"
 
 namespace compiler {
 
@@ -19,6 +20,8 @@ struct Options {
   // run can pause. Code for a run that is not stepped has none, and costs
   // nothing more.
   bool steps = false;
+  // Level 2's arithmetic ends the run where level 1's wraps.
+  token::Level level = token::Level::One;
 };
 
 // The code of one node of any kind, for Evaluate: its value is the node's.

@@ -12,7 +12,7 @@ using runtime::SlotIndex;
 std::uint32_t Builder::compileTest(const ast::Expression* condition) {
   if (condition != nullptr && condition->kind == NodeKind::InfixExpression) {
     const auto& infix = static_cast<const ast::InfixExpression&>(*condition);
-    if (infix.Spelling != ast::kUnknownSpelling && ast::isComparison(ast::kSpellings[infix.Spelling].op)) {
+    if (knows(infix) && ast::isComparison(ast::kSpellings[infix.Spelling].op)) {
       std::uint32_t branchAt = 0;
       compileChain(infix, Ending{true, nowhere()}, &branchAt);
       return branchAt;

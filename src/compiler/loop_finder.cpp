@@ -52,15 +52,42 @@ const ast::Node* childOf(const ast::Node& node, std::size_t index, bool& past) {
       if (index == 2) return loop.Body;
       break;
     }
+    case NodeKind::PrefixExpression:
+      if (index == 0) return static_cast<const ast::PrefixExpression&>(node).Right;
+      break;
+    case NodeKind::LogicalExpression: {
+      const auto& logical = static_cast<const ast::LogicalExpression&>(node);
+      if (index == 0) return logical.Left;
+      if (index == 1) return logical.Right;
+      break;
+    }
+    case NodeKind::IfBlock: {
+      const auto& conditional = static_cast<const ast::IfBlock&>(node);
+      if (index == 0) return conditional.Condition;
+      if (index == 1) return conditional.Consequence;
+      if (index == 2) return conditional.Alternative;
+      break;
+    }
+    case NodeKind::PrintStatement: {
+      const auto& list = static_cast<const ast::PrintStatement&>(node).Arguments;
+      if (index < list.size()) return list[index];
+      break;
+    }
     case NodeKind::Identifier:
-    case NodeKind::IntegerLiteral: break;
+    case NodeKind::IntegerLiteral:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::TextLiteral:
+    case NodeKind::ReadStatement: break;
   }
   past = true;
   return nullptr;
 }
 
+// What binds names: loops, and at level 2 a SI whose branches may assign
+// and LIRE.
 bool isLoop(const ast::Node& node) {
-  return node.kind == NodeKind::SimpleLoop || node.kind == NodeKind::WhileLoop;
+  return node.kind == NodeKind::SimpleLoop || node.kind == NodeKind::WhileLoop || node.kind == NodeKind::IfBlock ||
+         node.kind == NodeKind::ReadStatement;
 }
 
 }  // namespace

@@ -52,18 +52,36 @@ enum class Place : std::uint8_t { R, V };
   PLAIN(Unknown, "combine r[b] and r[c] with an operator outside the language: always fails")          \
   PLAIN(Return, "the run ends with r[a]")                                                               \
   PLAIN(Step, "a statement has run: a stepped run pauses here; only code compiled for stepping has it")   \
+  PLAIN(Negate, "r[a] := -r[b]; fails unless r[b] is an integer, or when the result leaves 64 bits")    \
+  PLAIN(Not, "r[a] := not r[b]; fails unless r[b] is a boolean")                                         \
+  PLAIN(TestTruth, "go to a unless r[b] is true; fails unless r[b] is a boolean (c: 1 for ET, 0 for OU)") \
+  PLAIN(Truth, "fails unless r[a] is a boolean (c as for TestTruth)")                                   \
+  PLAIN(Fail, "fails with the message messages[a]")                                                     \
+  PLAIN(Show, "adds r[b] to the line being shown; fails when it is an error")                           \
+  PLAIN(ShowText, "adds messages[a] to the line being shown")                                           \
+  PLAIN(ShowLine, "writes the line being shown and starts a new one")                                   \
+  PLAIN(Read, "s[a] := an integer read for the name of slot a; fails when none can be read")            \
   SORVANE_BINARY_FAMILY(BINARY, Add)                                                                    \
   SORVANE_BINARY_FAMILY(BINARY, Subtract)                                                               \
   SORVANE_BINARY_FAMILY(BINARY, Multiply)                                                               \
   SORVANE_BINARY_FAMILY(BINARY, Divide)                                                                 \
+  SORVANE_BINARY_FAMILY(BINARY, CheckedAdd)                                                             \
+  SORVANE_BINARY_FAMILY(BINARY, CheckedSubtract)                                                        \
+  SORVANE_BINARY_FAMILY(BINARY, CheckedMultiply)                                                        \
+  SORVANE_BINARY_FAMILY(BINARY, CheckedDivide)                                                          \
+  SORVANE_BINARY_FAMILY(BINARY, Modulo)                                                                 \
   SORVANE_BINARY_FAMILY(BINARY, Less)                                                                   \
   SORVANE_BINARY_FAMILY(BINARY, Greater)                                                                \
   SORVANE_BINARY_FAMILY(BINARY, Equal)                                                                  \
   SORVANE_BINARY_FAMILY(BINARY, NotEqual)                                                               \
+  SORVANE_BINARY_FAMILY(BINARY, LessEqual)                                                              \
+  SORVANE_BINARY_FAMILY(BINARY, GreaterEqual)                                                           \
   SORVANE_BRANCH_FAMILY(BRANCH, Less)                                                                   \
   SORVANE_BRANCH_FAMILY(BRANCH, Greater)                                                                \
   SORVANE_BRANCH_FAMILY(BRANCH, Equal)                                                                  \
-  SORVANE_BRANCH_FAMILY(BRANCH, NotEqual)
+  SORVANE_BRANCH_FAMILY(BRANCH, NotEqual)                                                               \
+  SORVANE_BRANCH_FAMILY(BRANCH, LessEqual)                                                              \
+  SORVANE_BRANCH_FAMILY(BRANCH, GreaterEqual)
 
 #define SORVANE_BINARY_FAMILY(BINARY, OP)                                                      \
   BINARY(OP, R, R, R) BINARY(OP, R, R, V) BINARY(OP, R, V, R) BINARY(OP, R, V, V) BINARY(OP, V, R, R) \
@@ -110,7 +128,7 @@ inline constexpr std::array<OpcodeForm, kOpcodeCount> kOpcodeForms{{
 
 namespace detail {
 
-inline constexpr std::size_t kOperationCount = 8;
+inline constexpr std::size_t kOperationCount = ast::kOperationCount;
 
 constexpr std::size_t placesIndex(Place left, Place right, Place result) {
   return (left == Place::V ? 4 : 0) + (right == Place::V ? 2 : 0) + (result == Place::V ? 1 : 0);

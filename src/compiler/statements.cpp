@@ -27,8 +27,24 @@ StatementValue Builder::compileStatement(const ast::Statement* statement, Target
   }
   sourceAt = ast::statementOffset(*statement);
   switch (statement->kind) {
-    case NodeKind::ExpressionStatement:
-      compileInto(static_cast<const ast::ExpressionStatement&>(*statement).Expression, target);
+    case NodeKind::ExpressionStatement: {
+      const ast::Expression* expression = static_cast<const ast::ExpressionStatement&>(*statement).Expression;
+      // A SI standing as a statement may have no value, unless it ends a
+      // branch whose value is used.
+      if (expression != nullptr && expression->kind == NodeKind::IfBlock) {
+        compileIfBlock(static_cast<const ast::IfBlock&>(*expression), target, branchValueUsed);
+      } else {
+        compileInto(expression, target);
+      }
+      return valueIn(target);
+    }
+    case NodeKind::PrintStatement:
+      compilePrint(static_cast<const ast::PrintStatement&>(*statement));
+      put(kNullRegister, target);
+      return valueIn(target);
+    case NodeKind::ReadStatement:
+      compileRead(static_cast<const ast::ReadStatement&>(*statement));
+      put(kNullRegister, target);
       return valueIn(target);
     case NodeKind::AssignmentStatement:
       return compileAssignment(static_cast<const ast::AssignmentStatement&>(*statement));
@@ -82,6 +98,8 @@ Code compile(const ast::Node* node, runtime::Environment& env, Options options) 
       case NodeKind::AssignmentStatement:
       case NodeKind::BlockStatement:
       case NodeKind::WhileLoop:
+      case NodeKind::PrintStatement:
+      case NodeKind::ReadStatement:
         value = builder.compileStatement(static_cast<const ast::Statement*>(node), result);
         break;
       case NodeKind::Identifier:
@@ -89,6 +107,11 @@ Code compile(const ast::Node* node, runtime::Environment& env, Options options) 
       case NodeKind::InfixExpression:
       case NodeKind::IfExpression:
       case NodeKind::SimpleLoop:
+      case NodeKind::BooleanLiteral:
+      case NodeKind::TextLiteral:
+      case NodeKind::PrefixExpression:
+      case NodeKind::LogicalExpression:
+      case NodeKind::IfBlock:
         builder.compileInto(static_cast<const ast::Expression*>(node), result);
         value = valueIn(result);
         break;

@@ -7,12 +7,21 @@
 
 namespace evaluator {
 
+namespace {
+
+lexer::Lexer lexerFor(std::string& source, const ProgramRun::Options& options) {
+  const token::Level level = options.level ? *options.level : token::levelOfSource(source);
+  return lexer::New(std::move(source), level);
+}
+
+}  // namespace
+
 ProgramRun::ProgramRun(std::string source, runtime::Environment& env, Options options)
     : options(options),
-      runOptions{options.steps, options.turnsPerSlice, options.turnsBetweenLooks},
-      l(lexer::New(std::move(source))),
+      runOptions{options.steps, options.turnsPerSlice, options.turnsBetweenLooks, options.io},
+      l(lexerFor(source, options)),
       p(parser::New(l)),
-      compiler(env, compiler::Options{options.steps}),
+      compiler(env, compiler::Options{options.steps, l.level()}),
       machine(env) {
   if (p.AtEnd()) done = true;
 }
@@ -62,6 +71,10 @@ void ProgramRun::stop() {
 runtime::ObjectRef EvaluateProgram(std::string source, runtime::Environment& env, std::size_t pieceInstructions) {
   ProgramRun::Options options;
   options.pieceInstructions = pieceInstructions;
+  return EvaluateProgram(std::move(source), env, options);
+}
+
+runtime::ObjectRef EvaluateProgram(std::string source, runtime::Environment& env, const ProgramRun::Options& options) {
   ProgramRun run(std::move(source), env, options);
   machine::Outcome outcome = run.resume();
   while (outcome.state != machine::Outcome::State::Finished) outcome = run.resume();

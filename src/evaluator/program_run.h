@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ class ProgramRun {
     // 0: never.
     std::uint64_t turnsPerSlice = 0;
     std::uint32_t turnsBetweenLooks = machine::RunOptions{}.turnsBetweenLooks;
+    // The language's level: read from the source's first line unless given.
+    std::optional<token::Level> level;
+    // Where AFFICHER writes and LIRE reads (level 2); null: nowhere.
+    runtime::Io* io = nullptr;
   };
 
   // Runs source against env, which must outlive the run.
@@ -60,6 +65,7 @@ class ProgramRun {
   std::chrono::nanoseconds elapsed() const { return running; }
   // The source text, which every position points into.
   std::string_view source() const { return *l.source(); }
+  token::Level level() const { return l.level(); }
 
  private:
   // Compiles the next piece and starts it.
@@ -84,5 +90,7 @@ class ProgramRun {
 // The value of source run to its end against env, in pieces of the given size.
 runtime::ObjectRef EvaluateProgram(std::string source, runtime::Environment& env,
                                    std::size_t pieceInstructions = kPieceInstructions);
+// The same with every option: the level, AFFICHER's and LIRE's io.
+runtime::ObjectRef EvaluateProgram(std::string source, runtime::Environment& env, const ProgramRun::Options& options);
 
 }  // namespace evaluator

@@ -21,6 +21,7 @@ enum class ByteClass : std::uint8_t {
   Hash,        // a comment
   LineFeed,    // ";" in disguise
   Nul,         // the end, or a byte 0 inside the text
+  LevelTwo,    // level 2 only: % , " and the < > that may take an =
 };
 
 struct ByteTable {
@@ -51,6 +52,14 @@ struct ByteTable {
 
 constexpr ByteTable kBytes;
 
+// Level 2's bytes: the same, with its own tokens.
+constexpr ByteTable levelTwoBytes() {
+  ByteTable table;
+  for (const unsigned char b : {'%', ',', '"', '<', '>'}) table.classes[b] = ByteClass::LevelTwo;
+  return table;
+}
+constexpr ByteTable kLevelTwoBytes = levelTwoBytes();
+
 ByteClass classOf(unsigned char byte) { return kBytes.classes[byte]; }
 
 // A byte that starts no token is shown as the character whose code point is
@@ -79,12 +88,13 @@ std::string_view illegalLiteral(unsigned char byte) {
 
 }  // namespace
 
-Lexer::Lexer(std::string source)
+Lexer::Lexer(std::string source, token::Level level)
     : input(std::make_shared<const std::string>(std::move(source))),
       text(input->data()),
-      size(static_cast<std::int64_t>(input->size())) {}
+      size(static_cast<std::int64_t>(input->size())),
+      lexLevel(level) {}
 
-Lexer New(std::string input) { return Lexer(std::move(input)); }
+Lexer New(std::string input, token::Level level) { return Lexer(std::move(input), level); }
 
 namespace {
 
@@ -93,6 +103,15 @@ namespace {
 inline TokenType lookupIdent(std::string_view word) {
   if (word.empty() || word[0] < 'A' || word[0] > 'Z') return TokenType::Ident;
   for (const auto& keyword : token::kKeywords) {
+    if (keyword.word == word) return keyword.type;
+  }
+  return TokenType::Ident;
+}
+
+TokenType lookupLevelTwoIdent(std::string_view word) {
+  const TokenType type = lookupIdent(word);
+  if (type != TokenType::Ident || word[0] < 'A' || word[0] > 'Z') return type;
+  for (const auto& keyword : token::kLevelTwoKeywords) {
     if (keyword.word == word) return keyword.type;
   }
   return TokenType::Ident;
@@ -128,15 +147,50 @@ std::int64_t Lexer::endOfRun(std::int64_t at, unsigned char byteClass) const {
   return at;
 }
 
+std::int64_t Lexer::skipLayout(std::int64_t at) const {
+  for (;;) {
+    at = skipWhitespace(at);
+    if (byteAt(at) != '#') return at;
+    at = endOfComment(at);
+  }
+}
+
+// The tokens only level 2 has, at at, a byte of class LevelTwo.
+Token Lexer::levelTwoToken(std::int64_t at, std::int64_t& next) const {
+  const unsigned char c = byteAt(at);
+  const std::string_view one(text + at, 1);
+  switch (c) {
+    case '%': return {TokenType::Percent, one};
+    case ',': return {TokenType::Comma, one};
+    case '<':
+    case '>':
+      if (byteAt(at + 1) == '=') {
+        next = at + 2;
+        return {c == '<' ? TokenType::LtEq : TokenType::GtEq, std::string_view(text + at, 2)};
+      }
+      return {c == '<' ? TokenType::Lt : TokenType::Gt, one};
+    default: {
+      // A text ends at its closing quote on the same line; without one it is
+      // no token.
+      std::int64_t end = at + 1;
+      while (end < size && text[end] != '"' && text[end] != '\n' && text[end] != 0) ++end;
+      if (byteAt(end) != '"') return {TokenType::Illegal, one};
+      next = end + 1;
+      return {TokenType::Text, std::string_view(text + at + 1, static_cast<std::size_t>(end - at - 1))};
+    }
+  }
+}
+
 Token Lexer::NextToken() {
-  // Only one comment is skipped, and no whitespace after it: the byte after
-  // the comment's line feed is dispatched as it stands.
-  const std::int64_t at = skipComment(skipWhitespace(position));
+  const bool levelTwo = lexLevel == token::Level::Two;
+  // Level 1 skips only one comment, and no whitespace after it: the byte
+  // after the comment's line feed is dispatched as it stands.
+  const std::int64_t at = levelTwo ? skipLayout(position) : skipComment(skipWhitespace(position));
   const unsigned char c = byteAt(at);
   // Where the next token starts: after this one's last byte.
   std::int64_t next = at + 1;
   Token tok;
-  switch (classOf(c)) {
+  switch (levelTwo ? kLevelTwoBytes.classes[c] : classOf(c)) {
     case ByteClass::Single:
       // The literal is the character itself, in the source text.
       tok = {kBytes.singles[c], std::string_view(text + at, 1)};
@@ -167,13 +221,14 @@ Token Lexer::NextToken() {
     case ByteClass::Letter: {
       next = endOfRun(at, static_cast<unsigned char>(ByteClass::Letter));
       const std::string_view word(text + at, static_cast<std::size_t>(next - at));
-      tok = {lookupIdent(word), word};
+      tok = {levelTwo ? lookupLevelTwoIdent(word) : lookupIdent(word), word};
       break;
     }
     case ByteClass::Digit:
       next = endOfRun(at, static_cast<unsigned char>(ByteClass::Digit));
       tok = {TokenType::Int, std::string_view(text + at, static_cast<std::size_t>(next - at))};
       break;
+    case ByteClass::LevelTwo: tok = levelTwoToken(at, next); break;
     case ByteClass::Whitespace:  // only after a skipped comment
     case ByteClass::Other: tok = {TokenType::Illegal, illegalLiteral(c)}; break;
   }

@@ -67,25 +67,31 @@ struct Run {
     return error(makeError(std::move(message), code.positions[static_cast<std::size_t>(&in - code.instructions.data())]));
   }
 
+  bool french() const { return code.level == token::Level::Two; }
+
   // An operand of in as a failure sees it: a name that is unbound fails, one
   // bound to an error gives that error.
   Value read(bool inSlot, std::uint32_t operand, const Instruction& in) {
     if (!inSlot) return registerValue(p, operand);
     switch (p.sk[operand]) {
-      case ValueKind::Unbound: return fail("identifier not found: " + env.nameOf(operand), in);
+      case ValueKind::Unbound:
+        if (french()) return fail("« " + env.nameOf(operand) + " » n'a pas encore de valeur", in);
+        return fail("identifier not found: " + env.nameOf(operand), in);
       case ValueKind::Error: return error(env.errorAt(operand));
       default: return {p.sk[operand], p.sn[operand]};
     }
   }
 
   // Why two operands could not be combined: the left one's error, the right
-  // one's, a division by zero, or an operator that does not take them.
+  // one's, a division by zero, a result past 64 bits, or an operator that
+  // does not take them.
   Value operandsFailure(const Instruction& in, bool leftInSlot, bool rightInSlot, std::string_view text,
                         bool known) {
     const Value left = read(leftInSlot, in.b, in);
     if (left.kind == ValueKind::Error) return left;
     const Value right = read(rightInSlot, in.c, in);
     if (right.kind == ValueKind::Error) return right;
+    if (french()) return frenchOperandsFailure(in, left, right, text);
     if (left.kind == ValueKind::Integer && right.kind == ValueKind::Integer) {
       return known ? fail("division by zero", in) : fail("unknown operator: " + std::string(text), in);
     }
@@ -93,6 +99,53 @@ struct Run {
     message.append(runtime::typeNameOf(left.kind)).append(" ").append(text).append(" ");
     message.append(runtime::typeNameOf(right.kind));
     return fail(std::move(message), in);
+  }
+
+  Value frenchOperandsFailure(const Instruction& in, Value left, Value right, std::string_view text) {
+    if (left.kind == ValueKind::Integer && right.kind == ValueKind::Integer) {
+      if (right.number == 0 && (text == "/" || text == "%" || text == "MOD")) return fail("division par zéro", in);
+      return fail("dépassement : " + std::to_string(left.number) + " " + std::string(text) + " " +
+                      std::to_string(right.number) + " ne tient pas dans un entier de 64 bits",
+                  in);
+    }
+    return fail("« " + std::string(text) + " » attend deux nombres, il a reçu " + frenchKind(left.kind) + " et " +
+                    frenchKind(right.kind),
+                in);
+  }
+
+  static std::string frenchKind(ValueKind kind) {
+    switch (kind) {
+      case ValueKind::Integer: return "un nombre";
+      case ValueKind::Boolean: return "un booléen";
+      default: return "rien";
+    }
+  }
+
+  // A failure of Negate, Not, TestTruth or Truth over value, which is no
+  // error.
+  [[gnu::noinline]] Value prefixFailure(const Instruction& in, Value value) {
+    switch (in.op) {
+      case Opcode::Negate:
+        if (value.kind == ValueKind::Integer) {
+          return fail("dépassement : -(" + std::to_string(value.number) + ") ne tient pas dans un entier de 64 bits",
+                      in);
+        }
+        return fail("« - » attend un nombre, il a reçu " + frenchKind(value.kind), in);
+      case Opcode::Not: return fail("« NON » attend un booléen, il a reçu " + frenchKind(value.kind), in);
+      default:
+        return fail(std::string("« ") + (in.c != 0 ? "ET" : "OU") + " » attend deux booléens, il a reçu " +
+                        frenchKind(value.kind),
+                    in);
+    }
+  }
+
+  // AFFICHER's text of a value.
+  static std::string display(Value value) {
+    switch (value.kind) {
+      case ValueKind::Integer: return std::to_string(value.number);
+      case ValueKind::Boolean: return value.number != 0 ? "vrai" : "faux";
+      default: return "rien";
+    }
   }
 
   [[gnu::noinline]] Value binaryFailure(const Instruction& in, bool leftInSlot, bool rightInSlot) {
@@ -177,12 +230,27 @@ template <Operation op, Place left, Place right, Place result>
   } else if constexpr (op == Operation::Divide) {
     if (rv == 0) [[unlikely]] return false;
     n = runtime::arithmetic::divide(l, rv);
+  } else if constexpr (op == Operation::CheckedAdd) {
+    if (__builtin_add_overflow(l, rv, &n)) [[unlikely]] return false;
+  } else if constexpr (op == Operation::CheckedSubtract) {
+    if (__builtin_sub_overflow(l, rv, &n)) [[unlikely]] return false;
+  } else if constexpr (op == Operation::CheckedMultiply) {
+    if (__builtin_mul_overflow(l, rv, &n)) [[unlikely]] return false;
+  } else if constexpr (op == Operation::CheckedDivide) {
+    if (rv == 0 || (rv == -1 && l == INT64_MIN)) [[unlikely]] return false;
+    n = l / rv;
+  } else if constexpr (op == Operation::Modulo) {
+    if (rv == 0) [[unlikely]] return false;
+    // The smallest integer over -1 would trap; its remainder is 0.
+    n = rv == -1 ? 0 : l % rv;
   } else {
     kind = ValueKind::Boolean;
     if constexpr (op == Operation::Less) n = l < rv;
     if constexpr (op == Operation::Greater) n = l > rv;
     if constexpr (op == Operation::Equal) n = l == rv;
     if constexpr (op == Operation::NotEqual) n = l != rv;
+    if constexpr (op == Operation::LessEqual) n = l <= rv;
+    if constexpr (op == Operation::GreaterEqual) n = l >= rv;
   }
   if constexpr (result == Place::R) {
     setRegister(p, in.a, kind, n);
@@ -205,6 +273,8 @@ template <Operation cmp, Place left, Place right>
   if constexpr (cmp == Operation::Greater) return l > rv;
   if constexpr (cmp == Operation::Equal) return l == rv;
   if constexpr (cmp == Operation::NotEqual) return l != rv;
+  if constexpr (cmp == Operation::LessEqual) return l <= rv;
+  if constexpr (cmp == Operation::GreaterEqual) return l >= rv;
 }
 
 // Integers other than 0 and true are truthy; Null is not.
@@ -232,6 +302,7 @@ Outcome Machine::start(const compiler::Code& startCode, const RunOptions& runOpt
   options = runOptions;
   pc = 0;
   errors.clear();
+  shownLine.clear();
   failedAt = runtime::kNoPosition;
   // A stop asked while the code was being read or compiled, or between two
   // pieces of a file, is honoured before anything of it runs: code without
@@ -397,7 +468,9 @@ dispatch:
       } else if (p.rk[last] == ValueKind::Error) {
         pending = {ValueKind::Error, p.rn[last]};
       } else {
-        pending = run.fail("loop bounds must be integers", *ip);
+        pending = run.fail(run.french() ? "les bornes de la boucle doivent être des nombres"
+                                        : "loop bounds must be integers",
+                           *ip);
       }
       goto failed;
     }
@@ -443,6 +516,97 @@ dispatch:
       pc = static_cast<std::size_t>(ip + 1 - code.instructions.data());
       return {Outcome::State::Stepped, {}, code.positions[pc - 1]};
     }
+    ++ip;
+    DISPATCH();
+  }
+
+  CASE(Negate) : {
+    const Value value = registerValue(p, ip->b);
+    if (value.kind != ValueKind::Integer || value.number == INT64_MIN) [[unlikely]] {
+      pending = value.kind == ValueKind::Error ? value : run.prefixFailure(*ip, value);
+      goto failed;
+    }
+    setRegister(p, ip->a, ValueKind::Integer, -value.number);
+    ++ip;
+    DISPATCH();
+  }
+
+  CASE(Not) : {
+    const Value value = registerValue(p, ip->b);
+    if (value.kind != ValueKind::Boolean) [[unlikely]] {
+      pending = value.kind == ValueKind::Error ? value : run.prefixFailure(*ip, value);
+      goto failed;
+    }
+    setRegister(p, ip->a, ValueKind::Boolean, value.number == 0 ? 1 : 0);
+    ++ip;
+    DISPATCH();
+  }
+
+  CASE(TestTruth) : {
+    const Value value = registerValue(p, ip->b);
+    if (value.kind != ValueKind::Boolean) [[unlikely]] {
+      pending = value.kind == ValueKind::Error ? value : run.prefixFailure(*ip, value);
+      goto failed;
+    }
+    ip += value.number != 0 ? 1 : distance(ip->a);
+    DISPATCH();
+  }
+
+  CASE(Truth) : {
+    const Value value = registerValue(p, ip->a);
+    if (value.kind != ValueKind::Boolean) [[unlikely]] {
+      pending = value.kind == ValueKind::Error ? value : run.prefixFailure(*ip, value);
+      goto failed;
+    }
+    ++ip;
+    DISPATCH();
+  }
+
+  CASE(Fail) : {
+    pending = run.fail(code.messages[ip->a], *ip);
+    goto failed;
+  }
+
+  CASE(Show) : {
+    const Value value = registerValue(p, ip->b);
+    if (value.kind == ValueKind::Error) [[unlikely]] {
+      pending = value;
+      goto failed;
+    }
+    if (!shownLine.empty()) shownLine += ' ';
+    shownLine += Run::display(value);
+    ++ip;
+    DISPATCH();
+  }
+
+  CASE(ShowText) : {
+    if (!shownLine.empty()) shownLine += ' ';
+    shownLine += code.messages[ip->a];
+    ++ip;
+    DISPATCH();
+  }
+
+  CASE(ShowLine) : {
+    if (options.io != nullptr) options.io->show(shownLine);
+    shownLine.clear();
+    ++ip;
+    DISPATCH();
+  }
+
+  CASE(Read) : {
+    const std::string& name = env.nameOf(ip->a);
+    runtime::Io::Reply reply;
+    if (options.io != nullptr) reply = options.io->read(name);
+    // A Ctrl+C while the reply was awaited stops the run, as in a loop.
+    if (runtime::InterruptionRequested()) goto outOfTurns;
+    if (reply.kind != runtime::Io::Reply::Kind::Integer) {
+      pending = run.fail(reply.kind == runtime::Io::Reply::Kind::End
+                             ? "LIRE " + name + " : l'entrée est finie, « " + name + " » n'a pas reçu de valeur"
+                             : "LIRE " + name + " : « " + reply.text + " » n'est pas un nombre entier",
+                         *ip);
+      goto failed;
+    }
+    storeInSlot(run, p, ip->a, ValueKind::Integer, reply.value);
     ++ip;
     DISPATCH();
   }

@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "compiler/code.h"
 #include "runtime/environment.h"
+#include "runtime/io.h"
 #include "runtime/object.h"
 #include "runtime/value.h"
 
@@ -26,6 +28,9 @@ struct RunOptions {
   // Loop turns between two looks at the user's stop and at the slice. A look
   // costs a memory read; a turn of a tight loop, a few nanoseconds.
   std::uint32_t turnsBetweenLooks = 4096;
+  // Where AFFICHER writes and LIRE reads; null: lines go nowhere and input
+  // is at its end.
+  runtime::Io* io = nullptr;
 };
 
 // Where a run is, once it has returned.
@@ -88,6 +93,7 @@ class Machine {
   std::uint32_t turnsUntilLook = 0;
   std::uint64_t sliceTurnsLeft = 0;
   std::size_t failedAt = runtime::kNoPosition;
+  std::string shownLine;  // the line AFFICHER is building
 };
 
 }  // namespace machine

@@ -14,24 +14,42 @@ namespace {
 
 constexpr std::size_t index(TokenType type) { return static_cast<std::size_t>(type); }
 
+// The infix operators of both levels: their binding power at level 1 and at
+// level 2, 0 where the level has no such operator.
 struct PrecedenceRow {
   TokenType type;
-  Precedence level;
+  int levelOne;
+  int levelTwo;
 };
 
 constexpr PrecedenceRow precedenceRows[] = {
-    {TokenType::Egal, precEquality},    {TokenType::Different, precEquality},
-    {TokenType::Lt, precComparison},    {TokenType::Gt, precComparison},
-    {TokenType::Plus, precSum},         {TokenType::Minus, precSum},
-    {TokenType::Asterisk, precProduct}, {TokenType::Slash, precProduct},
+    {TokenType::Ou, 0, precOr},
+    {TokenType::Et, 0, precAnd},
+    {TokenType::Egal, precEquality, precComparison},
+    {TokenType::Different, precEquality, precComparison},
+    {TokenType::Lt, precComparison, precComparison},
+    {TokenType::Gt, precComparison, precComparison},
+    {TokenType::LtEq, 0, precComparison},
+    {TokenType::GtEq, 0, precComparison},
+    {TokenType::Plus, precSum, precSum},
+    {TokenType::Minus, precSum, precSum},
+    {TokenType::Asterisk, precProduct, precProduct},
+    {TokenType::Slash, precProduct, precProduct},
+    {TokenType::Percent, 0, precProduct},
 };
 
-constexpr auto precedenceTable = [] {
+constexpr auto precedenceTable(bool levelTwo) {
   std::array<int, token::kTokenTypeCount> table{};
   table.fill(precLowest);
-  for (const auto& row : precedenceRows) table[index(row.type)] = row.level;
+  for (const auto& row : precedenceRows) {
+    const int power = levelTwo ? row.levelTwo : row.levelOne;
+    if (power != 0) table[index(row.type)] = power;
+  }
   return table;
-}();
+}
+
+constexpr auto levelOnePrecedences = precedenceTable(false);
+constexpr auto levelTwoPrecedences = precedenceTable(true);
 
 // A digit run as a signed 64-bit integer; a leading "0" selects base 8.
 // Fails on a digit outside the base and on a value above INT64_MAX.
@@ -62,7 +80,9 @@ std::optional<std::int64_t> integerFromDigits(std::string_view digits) {
 
 }  // namespace
 
-int precedenceOf(TokenType type) { return precedenceTable[index(type)]; }
+int precedenceOf(TokenType type, token::Level level) {
+  return (level == token::Level::Two ? levelTwoPrecedences : levelOnePrecedences)[index(type)];
+}
 
 // Counts one level of nesting for as long as a nested rule runs.
 class NestingGuard {
@@ -94,7 +114,10 @@ void Parser::report(Failure failure, const Token& at, std::size_t openedAt) cons
 }
 
 
-Parser::Parser(lexer::Lexer& lexer) : l(lexer) {
+Parser::Parser(lexer::Lexer& lexer)
+    : l(lexer),
+      precedences(lexer.level() == token::Level::Two ? &levelTwoPrecedences : &levelOnePrecedences),
+      levelTwo(lexer.level() == token::Level::Two) {
   struct PrefixRow {
     TokenType type;
     prefixParseFn fn;
@@ -107,15 +130,51 @@ Parser::Parser(lexer::Lexer& lexer) : l(lexer) {
       {TokenType::Boucle, &Parser::parseSimpleLoop},
   };
   for (const auto& row : prefixRows) registerPrefix(row.type, row.fn);
-  // Every operator of the precedence table is an infix operator, and no
-  // other token is.
-  for (const auto& row : precedenceRows) registerInfix(row.type, &Parser::parseInfixExpression);
+  // Every operator of the level's precedence table is an infix operator, and
+  // no other token is.
+  for (const auto& row : precedenceRows) {
+    if ((levelTwo ? row.levelTwo : row.levelOne) == 0) continue;
+    const bool logical = row.type == TokenType::Et || row.type == TokenType::Ou;
+    registerInfix(row.type, logical ? &Parser::parseLogicalExpression : &Parser::parseInfixExpression);
+  }
+  if (levelTwo) {
+    static constexpr PrefixRow levelTwoPrefixRows[] = {
+        {TokenType::Si, &Parser::parseIfBlock},
+        {TokenType::Pour, &Parser::parseSimpleLoop},
+        {TokenType::Minus, &Parser::parsePrefixExpression},
+        {TokenType::Non, &Parser::parsePrefixExpression},
+        {TokenType::Vrai, &Parser::parseBooleanLiteral},
+        {TokenType::Faux, &Parser::parseBooleanLiteral},
+        {TokenType::Text, &Parser::parseTextLiteral},
+    };
+    for (const auto& row : levelTwoPrefixRows) registerPrefix(row.type, row.fn);
+  }
 
   nextToken();
   nextToken();
 }
 
 Parser New(lexer::Lexer& lexer) { return Parser(lexer); }
+
+int blocksLeftOpen(std::string_view source, token::Level level) {
+  lexer::Lexer l = lexer::New(std::string(source), level);
+  int open = 0;
+  TokenType previous = TokenType::Semicolon;
+  for (Token tok = l.NextToken(); tok.Type != TokenType::Eof; tok = l.NextToken()) {
+    switch (tok.Type) {
+      case TokenType::Si:
+        if (previous != TokenType::Sinon) ++open;
+        break;
+      case TokenType::Boucle:
+      case TokenType::Pour:
+      case TokenType::Tantque: ++open; break;
+      case TokenType::Fin: --open; break;
+      default: break;
+    }
+    previous = tok.Type;
+  }
+  return open > 0 ? open : 0;
+}
 
 void Parser::registerPrefix(TokenType type, prefixParseFn fn) { prefixParseFns[index(type)] = fn; }
 void Parser::registerInfix(TokenType type, infixParseFn fn) { infixParseFns[index(type)] = fn; }
@@ -138,8 +197,8 @@ bool Parser::expectPeek(TokenType expected) {
   return false;
 }
 
-int Parser::peekPrecedence() const { return precedenceOf(peekToken.Type); }
-int Parser::curPrecedence() const { return precedenceOf(curToken.Type); }
+int Parser::peekPrecedence() const { return (*precedences)[index(peekToken.Type)]; }
+int Parser::curPrecedence() const { return (*precedences)[index(curToken.Type)]; }
 
 // program -> { statement } EOF
 std::unique_ptr<ast::Program> Parser::ParseProgram() {
@@ -166,7 +225,15 @@ ast::Statement* Parser::parseStatement() {
   if (curTokenIs(TokenType::Ident) && peekTokenIs(TokenType::Assign)) {
     return parseAssignmentStatement();
   }
-  if (curTokenIs(TokenType::Boucle)) {
+  if (levelTwo) {
+    switch (curToken.Type) {
+      case TokenType::Tantque: return parseWhileLoop();
+      case TokenType::Afficher: return parsePrintStatement();
+      case TokenType::Lire: return parseReadStatement();
+      default: break;
+    }
+  }
+  if (curTokenIs(TokenType::Boucle) || (levelTwo && curTokenIs(TokenType::Pour))) {
     ast::Expression* loop = parseSimpleLoop();
     // The statement takes the token the loop stopped on, and no ";" after.
     return make<ast::ExpressionStatement>(curToken, loop);
@@ -304,6 +371,115 @@ ast::Expression* Parser::parseSimpleLoop() {
   if (watcher != nullptr && curTokenIs(TokenType::Eof)) report(Failure::LoopUnclosed, curToken, loopToken.Offset);
   ++loopsBuilt;
   return make<ast::SimpleLoop>(loopToken, counter, start, end, body);
+}
+
+ast::BlockStatement* Parser::parseBlock() {
+  auto* block = make<ast::BlockStatement>(curToken);
+  nextToken();
+  while (!curTokenIs(TokenType::Fin) && !curTokenIs(TokenType::Sinon) && !curTokenIs(TokenType::Eof)) {
+    if (!curTokenIs(TokenType::Semicolon)) block->Statements.append(*arena, parseStatement());
+    nextToken();
+  }
+  return block;
+}
+
+// whileLoop -> TANTQUE expression { statement } FIN
+ast::Statement* Parser::parseWhileLoop() {
+  NestingGuard guard(*this);
+  if (guard.tooDeep()) return make<ast::ExpressionStatement>(curToken);
+  const Token loopToken = curToken;
+  nextToken();
+  ast::Expression* condition = parseExpression(precLowest);
+  ast::BlockStatement* body = parseBlock();
+  if (!curTokenIs(TokenType::Fin)) {
+    if (watcher != nullptr) report(Failure::LoopUnclosed, curToken, loopToken.Offset);
+  }
+  ++loopsBuilt;
+  return make<ast::WhileLoop>(loopToken, condition, body);
+}
+
+// ifBlock -> SI expression ALORS { statement } [SINON SI ifBlock-without-FIN | SINON { statement }] FIN
+// A SINON SI shares its FIN with the SI it continues.
+ast::Expression* Parser::parseIfBlock() {
+  NestingGuard guard(*this);
+  if (guard.tooDeep()) return nullptr;
+  const Token siToken = curToken;
+  nextToken();
+  ast::Expression* condition = parseExpression(precLowest);
+  if (!expectPeek(TokenType::Alors)) {
+    if (watcher != nullptr) report(Failure::NoAlors, peekToken, siToken.Offset);
+    return nullptr;
+  }
+  ast::BlockStatement* consequence = parseBlock();
+  ast::BlockStatement* alternative = nullptr;
+  const bool hasSinon = curTokenIs(TokenType::Sinon);
+  if (hasSinon && peekTokenIs(TokenType::Si)) {
+    nextToken();
+    alternative = make<ast::BlockStatement>(curToken);
+    const Token innerToken = curToken;
+    ast::Expression* inner = parseIfBlock();
+    if (inner == nullptr) return nullptr;
+    alternative->Statements.append(*arena, make<ast::ExpressionStatement>(innerToken, inner));
+  } else if (hasSinon) {
+    alternative = parseBlock();
+  }
+  if (!curTokenIs(TokenType::Fin)) {
+    if (watcher != nullptr) report(hasSinon ? Failure::NoFinAfterSinon : Failure::NoFin, curToken, siToken.Offset);
+    return nullptr;
+  }
+  // A SI whose branches assign binds names, as a loop does.
+  ++loopsBuilt;
+  return make<ast::IfBlock>(siToken, condition, consequence, alternative);
+}
+
+// print -> AFFICHER argument { ',' argument }
+ast::Statement* Parser::parsePrintStatement() {
+  auto* print = make<ast::PrintStatement>(curToken);
+  do {
+    nextToken();
+    print->Arguments.append(*arena, parseExpression(precLowest));
+  } while (expectPeek(TokenType::Comma));
+  return print;
+}
+
+// read -> LIRE IDENT { ',' IDENT }
+ast::Statement* Parser::parseReadStatement() {
+  auto* read = make<ast::ReadStatement>(curToken);
+  do {
+    if (!expectPeek(TokenType::Ident)) {
+      if (watcher != nullptr) report(Failure::NoExpression, peekToken);
+      break;
+    }
+    read->Names.append(*arena, make<ast::Identifier>(curToken));
+  } while (expectPeek(TokenType::Comma));
+  ++loopsBuilt;
+  return read;
+}
+
+ast::Expression* Parser::parseBooleanLiteral() {
+  return make<ast::BooleanLiteral>(curToken, curTokenIs(TokenType::Vrai));
+}
+
+ast::Expression* Parser::parseTextLiteral() { return make<ast::TextLiteral>(curToken); }
+
+// prefix -> ('-' | NON) expression, bound tighter than * for '-', looser than
+// the comparisons for NON
+ast::Expression* Parser::parsePrefixExpression() {
+  NestingGuard guard(*this);
+  if (guard.tooDeep()) return nullptr;
+  const Token operatorToken = curToken;
+  nextToken();
+  ast::Expression* right = parseExpression(operatorToken.Type == TokenType::Non ? precNot : precUnary);
+  return make<ast::PrefixExpression>(operatorToken, right);
+}
+
+// logical -> left (ET | OU) expression
+ast::Expression* Parser::parseLogicalExpression(ast::Expression* left) {
+  const Token operatorToken = curToken;
+  const int precedence = curPrecedence();
+  nextToken();
+  ast::Expression* right = parseExpression(precedence);
+  return make<ast::LogicalExpression>(operatorToken, left, right);
 }
 
 }  // namespace parser

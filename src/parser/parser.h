@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "ast/ast.h"
@@ -14,13 +15,18 @@
 
 namespace parser {
 
-// Binding powers, weakest first.
+// Binding powers, weakest first. Level 1 binds equality looser than the
+// other comparisons; level 2 binds every comparison alike.
 enum Precedence : int {
   precLowest = 1,
-  precEquality = 2,    // EGAL DIFFERENT == !=
-  precComparison = 3,  // < > PLUS_PETIT PLUS_GRAND
-  precSum = 4,         // + -
-  precProduct = 5,     // * /
+  precOr = 2,          // OU
+  precAnd = 3,         // ET
+  precNot = 4,         // NON, as a prefix
+  precEquality = 5,    // EGAL DIFFERENT == != (level 1)
+  precComparison = 6,  // < > PLUS_PETIT PLUS_GRAND, and at level 2 every comparison
+  precSum = 7,         // + -
+  precProduct = 8,     // * / % MOD
+  precUnary = 9,       // - as a prefix
 };
 
 // How deeply parentheses, conditionals and loops may nest. Deeper input gets
@@ -28,8 +34,9 @@ enum Precedence : int {
 // parsing, evaluating, printing and freeing within a small thread stack.
 inline constexpr int kMaxNestingDepth = 1000;
 
-// The level of a token type as an infix operator, precLowest for the rest.
-int precedenceOf(token::TokenType type);
+// The binding power of a token type as an infix operator at a level,
+// precLowest for the rest.
+int precedenceOf(token::TokenType type, token::Level level = token::Level::One);
 
 class Parser {
  public:
@@ -74,6 +81,18 @@ class Parser {
   ast::Expression* parseInfixExpression(ast::Expression* left);
   ast::Expression* parseIfExpression();
   ast::Expression* parseSimpleLoop();
+  // Level 2's rules.
+  ast::Statement* parseWhileLoop();
+  ast::Statement* parsePrintStatement();
+  ast::Statement* parseReadStatement();
+  ast::Expression* parseBooleanLiteral();
+  ast::Expression* parseTextLiteral();
+  ast::Expression* parsePrefixExpression();
+  ast::Expression* parseLogicalExpression(ast::Expression* left);
+  ast::Expression* parseIfBlock();
+  // Statements up to FIN, SINON or the end, the current token being the one
+  // before them; leaves the current token on the one that ended them.
+  ast::BlockStatement* parseBlock();
 
   bool enterNested();
   // Tells the watcher where a rule failed. Called only there, and only when
@@ -91,6 +110,8 @@ class Parser {
   token::Token peekToken;
   std::array<prefixParseFn, token::kTokenTypeCount> prefixParseFns{};
   std::array<infixParseFn, token::kTokenTypeCount> infixParseFns{};
+  const std::array<int, token::kTokenTypeCount>* precedences;
+  bool levelTwo;
   int depth = 0;
   std::size_t loopsBuilt = 0;
   ast::Arena* arena = nullptr;  // the arena of the Program being parsed
@@ -100,5 +121,10 @@ class Parser {
 };
 
 Parser New(lexer::Lexer& lexer);
+
+// How many BOUCLE, POUR, TANTQUE and SI the source opens and does not close
+// with their FIN (a SINON SI shares its SI's FIN); 0 when every one is
+// closed, or when FIN outnumber them.
+int blocksLeftOpen(std::string_view source, token::Level level);
 
 }  // namespace parser

@@ -4,8 +4,8 @@
 
 namespace repl {
 
-void Run(LineReader& in, std::ostream& out) {
-  Session session(out);
+void Run(LineReader& in, std::ostream& out, token::Level level) {
+  Session session(out, level);
   session.Open();
   std::string line;
   for (;;) {

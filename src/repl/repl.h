@@ -11,7 +11,7 @@
 namespace repl {
 
 // Runs a session until a quit command or the end of in.
-void Run(LineReader& in, std::ostream& out);
+void Run(LineReader& in, std::ostream& out, token::Level level = token::Level::One);
 
 // Runs the session over a standard stream.
 void Start(std::istream& in, std::ostream& out);

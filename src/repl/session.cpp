@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ast/ast.h"
+#include "checker/text.h"
 #include "compiler/compiler.h"
 #include "runtime/interruption.h"
 #include "lexer/lexer.h"
@@ -93,14 +94,25 @@ void printGoodbye(std::ostream& out) { write(out, kGoodbye); }
 
 bool isCommand(std::string_view trimmed) { return commandOf(trimmed) != Command::None; }
 
-Session::Session(std::ostream& out)
-    : out(out), env(runtime::NewEnvironment()), machine(std::make_unique<machine::Machine>(*env)) {}
+Session::Session(std::ostream& out, token::Level level)
+    : out(out),
+      level(level),
+      lines(out),
+      env(runtime::NewEnvironment()),
+      machine(std::make_unique<machine::Machine>(*env)) {}
 
 Session::~Session() = default;
 
-void Session::Open() { printWelcomeBanner(out); }
+void Session::Lines::show(std::string_view line) { write(out, checker::visibleText(line) + "\n"); }
 
-void Session::Prompt() { write(out, kPrompt); }
+void Session::Open() {
+  printWelcomeBanner(out);
+  if (level == token::Level::Two) {
+    write(out, "🎓 Niveau 2 : TANTQUE, POUR, SI en bloc, AFFICHER, -x, %, >=, <=, ET, OU, NON, VRAI, FAUX\n\n");
+  }
+}
+
+void Session::Prompt() { write(out, pending.empty() ? kPrompt : kContinuationPrompt); }
 
 void Session::RefuseLongLine() {
   write(out, "❌ Ligne trop longue (plus de 65535 octets)\n");
@@ -109,6 +121,7 @@ void Session::RefuseLongLine() {
 
 void Session::InterruptAtPrompt() {
   runtime::ClearInterruption();
+  pending.clear();
   write(out, "\n🚪 Tapez 'SORTIR' pour quitter\n");
 }
 
@@ -120,6 +133,15 @@ bool Session::HandleLine(std::string_view line) {
 Session::LineState Session::StartLine(std::string_view line, const machine::RunOptions& options) {
   last = runtime::ObjectRef();
   const std::string_view trimmed = trimSpace(line);
+  // An entry that opens a block goes on, line after line, up to its FIN,
+  // and then runs as one.
+  if (level == token::Level::Two && (!pending.empty() || parser::blocksLeftOpen(trimmed, level) > 0)) {
+    pending.append(line).append("\n");
+    if (parser::blocksLeftOpen(pending, level) > 0) return LineState::Done;
+    const std::string entry = std::move(pending);
+    pending.clear();
+    return startEvaluation(entry, options);
+  }
   switch (commandOf(trimmed)) {
     case Command::Help:
       printHelp(out);
@@ -144,7 +166,7 @@ Session::LineState Session::StartLine(std::string_view line, const machine::RunO
 }
 
 Session::LineState Session::startEvaluation(std::string_view source, const machine::RunOptions& options) {
-  lexer::Lexer l = lexer::New(std::string(source));
+  lexer::Lexer l = lexer::New(std::string(source), level);
   parser::Parser p = parser::New(l);
   std::unique_ptr<ast::Program> program = p.ParseProgram();
   if (program->Statements.empty()) {
@@ -152,9 +174,11 @@ Session::LineState Session::startEvaluation(std::string_view source, const machi
     write(out, "❌ Expression invalide\n\n");
     return LineState::Done;
   }
-  compiler::Code code = compiler::compile(program.get(), *env);
+  compiler::Code code = compiler::compile(program.get(), *env, compiler::Options{false, level});
   evaluation = std::make_unique<Evaluation>(Evaluation{std::move(program), std::move(code)});
-  return settle(machine->start(evaluation->code, options));
+  machine::RunOptions withLines = options;
+  if (withLines.io == nullptr) withLines.io = &lines;
+  return settle(machine->start(evaluation->code, withLines));
 }
 
 Session::LineState Session::ContinueLine() {

@@ -6,18 +6,23 @@
 #include <cstddef>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "ast/ast.h"
 #include "compiler/code.h"
 #include "machine/machine.h"
 #include "runtime/environment.h"
+#include "runtime/io.h"
 #include "runtime/object.h"
+#include "token/level.h"
 
 namespace repl {
 
 // Written before each line is read.
 inline constexpr std::string_view kPrompt = "🇫🇷 >> ";
+// Written instead at level 2 while an entry's block waits for its FIN.
+inline constexpr std::string_view kContinuationPrompt = ".. ";
 
 void printWelcomeBanner(std::ostream& out);
 void printHelp(std::ostream& out);
@@ -29,7 +34,7 @@ bool isCommand(std::string_view trimmed);
 
 class Session {
  public:
-  explicit Session(std::ostream& out);
+  explicit Session(std::ostream& out, token::Level level = token::Level::One);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -70,7 +75,23 @@ class Session {
   LineState settle(const machine::Outcome& outcome);
   void showOutcome(const ast::Program& program, const runtime::ObjectRef& result);
 
+  // AFFICHER's lines go straight to the session's output; LIRE finds no
+  // input in a session.
+  class Lines final : public runtime::Io {
+   public:
+    explicit Lines(std::ostream& out) : out(out) {}
+    void show(std::string_view line) override;
+    Reply read(std::string_view) override { return {}; }
+
+   private:
+    std::ostream& out;
+  };
+
   std::ostream& out;
+  const token::Level level;
+  Lines lines;
+  // The lines of an entry whose block is still open (level 2).
+  std::string pending;
   std::unique_ptr<runtime::Environment> env;
   std::unique_ptr<machine::Machine> machine;  // runs on env
   std::unique_ptr<Evaluation> evaluation;

@@ -11,6 +11,7 @@ enum class Effect {
   ChooseMode,  // the mode, which takes the source file when it needs one
   TraceRows,   // --trace-max N
   TraceCsv,    // --trace-csv TABLEAU.csv
+  Level,       // --niveau 1|2
 };
 
 struct OptionRow {
@@ -29,6 +30,7 @@ constexpr OptionRow kOptions[] = {
     {"--help", Effect::ChooseMode, Mode::Help},
     {"-h", Effect::ChooseMode, Mode::Help},
     {"--version", Effect::ChooseMode, Mode::Version},
+    {"--niveau", Effect::Level, Mode::Run},
 };
 
 const OptionRow* optionNamed(std::string_view name) {
@@ -66,7 +68,7 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
   return true;
 }
 
-Invocation invalid(std::string problem) { return {Mode::Invalid, {}, std::move(problem), {}}; }
+Invocation invalid(std::string problem) { return {Mode::Invalid, {}, std::move(problem), {}, {}}; }
 
 constexpr std::string_view kUsage =
     "sorvane " SORVANE_VERSION " : un langage de programmation en français\n"
@@ -97,7 +99,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
   if (args.size() < 2) return {};
   // A first argument that is no option is the file to run, and what follows
   // it is ignored.
-  if (optionNamed(args[1]) == nullptr) return {Mode::Run, args[1], {}, {}};
+  if (optionNamed(args[1]) == nullptr) return {Mode::Run, args[1], {}, {}, {}};
 
   Invocation invocation;
   const OptionRow* modeOption = nullptr;
@@ -109,6 +111,9 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
       if (fileGiven) return invalid("argument inattendu : « " + args[i] + " »");
       invocation.file = args[i];
       fileGiven = true;
+      // With only the level before it, the file is run, and what follows
+      // it is ignored, as for a file given alone.
+      if (modeOption == nullptr && traceSetting == nullptr) break;
       continue;
     }
     const std::string name(option->name);
@@ -135,9 +140,20 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
         invocation.trace.csvPath = args[++i];
         traceSetting = option;
         break;
+      case Effect::Level:
+        if (invocation.level) return invalid(name + " ne se donne qu'une fois");
+        invocation.level = i + 1 < args.size() ? token::levelFromText(args[i + 1]) : std::nullopt;
+        if (!invocation.level) return invalid(name + " attend 1 ou 2");
+        ++i;
+        break;
     }
   }
 
+  if (modeOption == nullptr && traceSetting == nullptr) {
+    // The level alone: the file is run, or without one the session opens.
+    invocation.mode = fileGiven ? Mode::Run : Mode::Session;
+    return invocation;
+  }
   if (modeOption == nullptr) {
     // --trace-csv alone traces the run into its file, and shows no table.
     invocation.mode = Mode::Trace;

@@ -4,11 +4,13 @@
 // is the source file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "sorvane/trace_options.h"
+#include "token/level.h"
 
 namespace sorvane {
 
@@ -28,6 +30,9 @@ struct Invocation {
   std::string file;     // the source file of Run, Check, Step and Trace
   std::string problem;  // for Invalid, in French
   TraceOptions trace;   // for Trace
+  // --niveau 1|2: the language's level, for every mode that runs or checks
+  // a program; nothing: what the file's first line asks for.
+  std::optional<token::Level> level;
 };
 
 // args[0] is the program's own path.

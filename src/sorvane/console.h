@@ -26,6 +26,10 @@ std::unique_ptr<repl::ByteSource> standardInput();
 // again with the line; elsewhere it is standardInput().
 std::unique_ptr<repl::ByteSource> sessionInput(std::string_view prompt);
 
+// True when standard input is a person typing at a console or terminal,
+// not a pipe or a file.
+bool inputIsTerminal();
+
 // True when the program is the only one attached to its console window, as
 // after a double-click: the window closes as soon as the program ends.
 bool ownsItsWindow();

@@ -120,6 +120,8 @@ std::unique_ptr<repl::ByteSource> sessionInput(std::string_view prompt) {
   return standardInput();
 }
 
+bool inputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
 bool ownsItsWindow() { return false; }
 
 void waitForEnter() {}

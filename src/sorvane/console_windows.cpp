@@ -218,6 +218,8 @@ std::unique_ptr<repl::ByteSource> standardInput() {
 // The console's own line editing serves the session.
 std::unique_ptr<repl::ByteSource> sessionInput(std::string_view) { return standardInput(); }
 
+bool inputIsTerminal() { return isConsole(GetStdHandle(STD_INPUT_HANDLE)); }
+
 bool ownsItsWindow() {
   DWORD processes[2];
   return GetConsoleProcessList(processes, 2) == 1;

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "checker/runtime_errors.h"
+#include "repl/line_reader.h"
+#include "token/level.h"
 
 namespace sorvane {
 
@@ -25,7 +28,16 @@ using DateTimeSource = std::function<std::string()>;
 // header naming path. Only the evaluation is timed. failure, when given,
 // receives the French explanation of the error a failed run ended with, on
 // its line (nothing for a run that succeeded or was stopped).
+// What a run may be given besides its text: the level (by default, what the
+// first line asks for) and where LIRE reads (by default, nothing: its input
+// is at its end). typing: that input is a person at a terminal.
+struct RunSetting {
+  std::optional<token::Level> level;
+  repl::ByteSource* input = nullptr;
+  bool typing = false;
+};
+
 int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
-                  checker::RuntimeErrorNote* failure = nullptr);
+                  checker::RuntimeErrorNote* failure = nullptr, const RunSetting& setting = {});
 
 }  // namespace sorvane

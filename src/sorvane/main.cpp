@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,10 +34,10 @@ void printError(const std::string& message) {
   std::cout << "\n❌ ERREUR: " << message << "\n\n" << std::flush;
 }
 
-void startREPL() {
+void startREPL(std::optional<token::Level> level) {
   const std::unique_ptr<repl::ByteSource> input = console::sessionInput(repl::kPrompt);
   repl::LineReader reader(*input);
-  repl::Run(reader, std::cout);
+  repl::Run(reader, std::cout, level.value_or(token::Level::One));
 }
 
 // The file's text, or the message of the read that failed.
@@ -67,10 +68,15 @@ bool acceptable(const std::string& path) {
 }
 
 // Runs one source file; returns the exit status.
-int executeFile(const std::string& path) {
+int executeFile(const std::string& path, std::optional<token::Level> level) {
   std::string source;
   if (!readSource(path, source)) return kRunFailed;
-  return executeSource(std::cout, path, std::move(source), currentDateTime);
+  const std::unique_ptr<repl::ByteSource> input = console::standardInput();
+  RunSetting setting;
+  setting.level = level;
+  setting.input = input.get();
+  setting.typing = console::inputIsTerminal();
+  return executeSource(std::cout, path, std::move(source), currentDateTime, nullptr, setting);
 }
 
 int checkFile(const std::string& path) {
@@ -79,27 +85,28 @@ int checkFile(const std::string& path) {
   return printCheck(std::cout, path, source);
 }
 
-int stepThroughFile(const std::string& path) {
+int stepThroughFile(const std::string& path, std::optional<token::Level> level) {
   std::string source;
   if (!readSource(path, source)) return kRunFailed;
   const std::unique_ptr<repl::ByteSource> keys = console::standardInput();
-  return stepThrough(std::cout, *keys, path, std::move(source), currentDateTime);
+  return stepThrough(std::cout, *keys, path, std::move(source), currentDateTime, level);
 }
 
-int traceFile(const std::string& path, const TraceOptions& options) {
+int traceFile(const std::string& path, const TraceOptions& options, std::optional<token::Level> level) {
   std::string source;
   if (!readSource(path, source)) return kRunFailed;
-  return traceThrough(std::cout, path, std::move(source), currentDateTime, options);
+  return traceThrough(std::cout, path, std::move(source), currentDateTime, options, level);
 }
 
 int run(const std::vector<std::string>& args) {
   const Invocation invocation = parseCommandLine(args);
   switch (invocation.mode) {
-    case Mode::Session: startREPL(); return 0;
-    case Mode::Run: return acceptable(invocation.file) ? executeFile(invocation.file) : 1;
+    case Mode::Session: startREPL(invocation.level); return 0;
+    case Mode::Run: return acceptable(invocation.file) ? executeFile(invocation.file, invocation.level) : 1;
     case Mode::Check: return acceptable(invocation.file) ? checkFile(invocation.file) : 1;
-    case Mode::Step: return acceptable(invocation.file) ? stepThroughFile(invocation.file) : 1;
-    case Mode::Trace: return acceptable(invocation.file) ? traceFile(invocation.file, invocation.trace) : 1;
+    case Mode::Step: return acceptable(invocation.file) ? stepThroughFile(invocation.file, invocation.level) : 1;
+    case Mode::Trace:
+      return acceptable(invocation.file) ? traceFile(invocation.file, invocation.trace, invocation.level) : 1;
     case Mode::Help: std::cout << usageText() << std::flush; return 0;
     case Mode::Version: std::cout << versionLine() << '\n' << std::flush; return 0;
     case Mode::Invalid:

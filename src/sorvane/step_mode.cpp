@@ -33,9 +33,10 @@ void printReport(std::ostream& out, std::string_view path, const DateTimeSource&
   printExecutionFooter(out);
 }
 
-evaluator::ProgramRun::Options steppedRun() {
+evaluator::ProgramRun::Options steppedRun(std::optional<token::Level> level) {
   evaluator::ProgramRun::Options options;
   options.steps = true;
+  options.level = level;
   return options;
 }
 
@@ -64,9 +65,9 @@ Key readKey(repl::ByteSource& keys) {
 }  // namespace
 
 int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path, std::string source,
-                const DateTimeSource& now) {
+                const DateTimeSource& now, std::optional<token::Level> level) {
   const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
-  evaluator::ProgramRun run(std::move(source), *env, steppedRun());
+  evaluator::ProgramRun run(std::move(source), *env, steppedRun(level));
   const lexer::SourceMap map(run.source());
   write(out, "\n⏭️  PAS À PAS: " + std::string(baseName(path)) +
                  "\n   Entrée: pas suivant · c puis Entrée: continuer jusqu'à la fin · q puis Entrée "
@@ -109,7 +110,7 @@ int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path
 }
 
 int traceThrough(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
-                 const TraceOptions& options) {
+                 const TraceOptions& options, std::optional<token::Level> level) {
   // The CSV's place is taken before the run: a target that cannot be
   // written is said at once, and the old file is never touched.
   files::SafeFile csv;
@@ -126,7 +127,7 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
     }
   }
   const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
-  evaluator::ProgramRun run(std::move(source), *env, steppedRun());
+  evaluator::ProgramRun run(std::move(source), *env, steppedRun(level));
   const lexer::SourceMap map(run.source());
   stepper::TraceStream trace(options.maxRows);
   for (machine::Outcome outcome = run.resume(); outcome.state != machine::Outcome::State::Finished;

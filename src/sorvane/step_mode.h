@@ -12,14 +12,19 @@
 #include "sorvane/file_run.h"
 #include "sorvane/trace_options.h"
 
+#include <optional>
+
+#include "token/level.h"
+
 namespace sorvane {
 
 // After each step it reads a line from keys: empty for the next step, "c" to
 // run to the end, "q" to stop (as does Ctrl+C, or the end of the keys).
+// level: the language's level; nothing: what the first line asks for.
 int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path, std::string source,
-                const DateTimeSource& now);
+                const DateTimeSource& now, std::optional<token::Level> level = std::nullopt);
 
 int traceThrough(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
-                 const TraceOptions& options);
+                 const TraceOptions& options, std::optional<token::Level> level = std::nullopt);
 
 }  // namespace sorvane

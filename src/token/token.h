@@ -39,9 +39,22 @@ enum class TokenType : std::uint8_t {
   Pour,        // "POUR"
   Retour,      // "RETOUR"
   Tantque,     // "TANTQUE"
+  // Level 2 only: the lexer of level 1 never makes these.
+  Percent,     // "%"  (also MOD)
+  GtEq,        // ">=" (also PLUS_GRAND_OU_EGAL)
+  LtEq,        // "<=" (also PLUS_PETIT_OU_EGAL)
+  Et,          // "ET"
+  Ou,          // "OU"
+  Non,         // "NON"
+  Vrai,        // "VRAI"
+  Faux,        // "FAUX"
+  Afficher,    // "AFFICHER"
+  Lire,        // "LIRE"
+  Comma,       // ","
+  Text,        // "TEXTE": a text in double quotes, its literal without them
 };
 
-inline constexpr std::size_t kTokenTypeCount = 27;
+inline constexpr std::size_t kTokenTypeCount = 39;
 
 // The type's own text ("IDENT", "EOF", "<", ...), which is how tokens are
 // named everywhere outside the code.
@@ -78,6 +91,20 @@ inline constexpr std::array<Keyword, 14> kKeywords{{
     {"PLUS_GRAND", TokenType::Gt},
     {"DE", TokenType::De},
     {"A", TokenType::A},
+}};
+
+// The words level 2 adds to the keywords above.
+inline constexpr std::array<Keyword, 10> kLevelTwoKeywords{{
+    {"ET", TokenType::Et},
+    {"OU", TokenType::Ou},
+    {"NON", TokenType::Non},
+    {"MOD", TokenType::Percent},
+    {"VRAI", TokenType::Vrai},
+    {"FAUX", TokenType::Faux},
+    {"AFFICHER", TokenType::Afficher},
+    {"LIRE", TokenType::Lire},
+    {"PLUS_GRAND_OU_EGAL", TokenType::GtEq},
+    {"PLUS_PETIT_OU_EGAL", TokenType::LtEq},
 }};
 
 }  // namespace token
