@@ -88,30 +88,28 @@ def now():
 
 
 # Closing lines of the test runners, and what they count: (passed, failed).
+# A script that ends with its own "N passed, M failed" over everything it ran
+# is taken at its word; otherwise ctest's and node's closing lines add up.
 def counts(text):
-    passed = failed = 0
-    found = False
+    plain = runners = None
     for line in text.splitlines():
+        m = re.match(r"^(\d+) passed, (\d+) failed$", line)
+        if m:
+            plain = (int(m.group(1)), int(m.group(2)))
+            continue
         m = re.search(r"\d+% tests passed, (\d+) tests? failed out of (\d+)", line)
         if m:
-            failed += int(m.group(1))
-            passed += int(m.group(2)) - int(m.group(1))
-            found = True
+            failed, total = int(m.group(1)), int(m.group(2))
+            runners = add(runners, (total - failed, failed))
             continue
         m = re.match(r"^# (pass|fail) (\d+)$", line)
         if m:
-            if m.group(1) == "pass":
-                passed += int(m.group(2))
-            else:
-                failed += int(m.group(2))
-            found = True
-            continue
-        m = re.match(r"^(\d+) passed, (\d+) failed$", line)
-        if m:
-            passed += int(m.group(1))
-            failed += int(m.group(2))
-            found = True
-    return (passed, failed) if found else None
+            runners = add(runners, (int(m.group(2)), 0) if m.group(1) == "pass" else (0, int(m.group(2))))
+    return plain or runners
+
+
+def add(tally, more):
+    return more if tally is None else (tally[0] + more[0], tally[1] + more[1])
 
 
 def closing_lines(text):
