@@ -7,7 +7,7 @@
 #include "runtime/interruption.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
-#include "repl/text.h"
+#include "text/utf8.h"
 #include "repl/variables.h"
 
 namespace repl {
@@ -119,7 +119,7 @@ bool Session::HandleLine(std::string_view line) {
 
 Session::LineState Session::StartLine(std::string_view line, const machine::RunOptions& options) {
   last = runtime::ObjectRef();
-  const std::string_view trimmed = trimSpace(line);
+  const std::string_view trimmed = text::trimSpace(line);
   switch (commandOf(trimmed)) {
     case Command::Help:
       printHelp(out);

@@ -13,6 +13,7 @@
 #include "stepper/snapshot.h"
 #include "stepper/step_text.h"
 #include "stepper/trace_table.h"
+#include "text/visible.h"
 
 namespace sorvane {
 
@@ -63,7 +64,7 @@ int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path
   const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
   evaluator::ProgramRun run(std::move(source), *env, steppedRun());
   const lexer::SourceMap map(run.source());
-  write(out, "\n⏭️  PAS À PAS: " + std::string(baseName(path)) +
+  write(out, "\n⏭️  PAS À PAS: " + text::visiblePath(baseName(path)) +
                  "\n   Entrée: pas suivant · c puis Entrée: continuer jusqu'à la fin · q puis Entrée "
                  "(ou Ctrl+C): arrêter\n");
   stepper::Snapshot before;
@@ -117,7 +118,7 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
   if (!options.csvPath.empty()) {
     std::string failure;
     if (platform::writeFile(options.csvPath, stepper::traceCsv(trace), failure)) {
-      write(out, "\n📄 Tableau de suivi écrit dans " + options.csvPath + "\n");
+      write(out, "\n📄 Tableau de suivi écrit dans " + text::visiblePath(options.csvPath) + "\n");
     } else {
       write(out, "\n❌ Tableau de suivi non écrit: " + failure + "\n");
     }
