@@ -15,6 +15,7 @@
 #include "lexer/source_map.h"
 #include "parser/observer.h"
 #include "parser/parser.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -28,10 +29,11 @@ void checkPlaces(std::string_view source, const std::vector<checker::Diagnostic>
   const lexer::SourceMap map(source);
   for (const checker::Diagnostic& d : diagnostics) {
     if (d.line < 1 || d.line > map.lineCount()) fail("line outside the text", d);
-    const std::size_t lineLength = lexer::characterCount(map.lineText(d.line));
+    const std::size_t lineLength = text::codePointCount(map.lineText(d.line));
     if (d.column < 1 || d.column > lineLength + 1) fail("column outside its line", d);
+    if (map.positionOf(d.offset).column != d.column) fail("column not the map's", d);
     if (d.offset > source.size() || d.byteLength > source.size() - d.offset) fail("place past the end", d);
-    if (d.length != lexer::characterCount(source.substr(d.offset, d.byteLength))) fail("length in characters", d);
+    if (d.length != text::codePointCount(source.substr(d.offset, d.byteLength))) fail("length in characters", d);
     if (d.message.empty() || d.code.empty()) fail("no message", d);
   }
 }

@@ -5,14 +5,14 @@
 #include <iterator>
 #include <string>
 
-#include "lineedit/char_width.h"
+#include "text/char_width.h"
 
 namespace {
 
-using lineedit::clusterAt;
-using lineedit::codePointColumns;
-using lineedit::previousClusterStart;
-using lineedit::textColumns;
+using text::clusterAt;
+using text::codePointColumns;
+using text::previousClusterStart;
+using text::textColumns;
 
 TEST(CodePointColumns, NarrowWideAndCombining) {
   const struct {
@@ -73,7 +73,7 @@ TEST(Clusters, AccentsFlagsAndJoinedEmojiAreOneCharacter) {
   std::size_t at = 0;
   for (const auto& e : expected) {
     ASSERT_EQ(at, e.start);
-    const lineedit::Cluster cluster = clusterAt(text, at);
+    const text::Cluster cluster = clusterAt(text, at);
     EXPECT_EQ(cluster.bytes, e.bytes) << "at " << at;
     EXPECT_EQ(cluster.columns, e.columns) << "at " << at;
     at += cluster.bytes;
@@ -85,6 +85,33 @@ TEST(Clusters, AccentsFlagsAndJoinedEmojiAreOneCharacter) {
   }
   EXPECT_EQ(previousClusterStart(text, text.size()), 24u);
   EXPECT_EQ(previousClusterStart(text, 0), 0u);
+}
+
+// A control or an invisible character is never glued to the character
+// before it, not even by a joiner: the editor would print it raw inside that
+// character.
+TEST(Clusters, ControlsAndInvisibleCharactersStandAlone) {
+  const struct {
+    std::string text;
+    std::size_t firstBytes;
+  } cases[] = {
+      {"😀\u200D\x1b[31m", 4},   // a joiner then ESC: the emoji alone
+      {"😀\u200D\xC2\x9B", 4},   // a joiner then C1 CSI
+      {"a\xC2\x9B", 1},           // C1 CSI is no mark
+      {"a\u202Eb", 1},             // nor is a bidi override
+      {"a\u200Bb", 1},             // nor a zero-width space
+      {"e\xCC\x81\x1b", 3},       // the accent joins, the ESC does not
+      {"👨\u200D👩", 11},           // a joiner between two emoji still joins them
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstBytes);
+    EXPECT_EQ(clusterAt(c.text, 0).bytes, c.firstBytes);
+  }
+  // Each stands as one column of its own.
+  EXPECT_EQ(clusterAt("\xC2\x9B", 0).bytes, 2u);
+  EXPECT_EQ(clusterAt("\xC2\x9B", 0).columns, 1);
+  EXPECT_EQ(clusterAt("\u202E", 0).columns, 1);
+  EXPECT_EQ(clusterAt("\x1b[", 0).bytes, 1u);
 }
 
 TEST(Clusters, FlagsPairFromTheStartOfARunOfIndicators) {

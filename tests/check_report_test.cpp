@@ -47,15 +47,16 @@ TEST(CheckReport, WarningsAloneSucceed) {
   EXPECT_EQ(status, 0);
 }
 
-// The caret stands under the column whatever comes before it: tabs are kept,
-// a wide character takes two columns, and ~ marks the rest of the place.
+// The caret stands under the column whatever comes before it: a tab is
+// expanded as in the quoted line, a wide character takes two columns, and ~
+// marks the rest of the place.
 TEST(CheckReport, TheCaretLinesUpUnderThePlace) {
   struct Row {
     std::string source;
     std::string marks;
   };
   const std::vector<Row> rows = {
-      {"x =\t-5", "   \t^"},
+      {"x =\t-5", "        ^"},
       {"élève = 3", "^~~~~"},
       {"x = 漢 + -5", "    ^"},  // the first diagnostic: the wide character itself
       {"y = SI 1 ALORS 2 SINON 3", "                        ^"},
@@ -73,6 +74,71 @@ TEST(CheckReport, AWideCharacterBeforeThePlaceTakesTwoColumns) {
   const std::string out = checked("x = 漢 % 2");
   EXPECT_NE(out.find(":1:7: erreur: « % »"), std::string::npos) << out;
   EXPECT_NE(out.find("\nx = 漢 % 2\n       ^\n"), std::string::npos) << out;
+}
+
+// Columns and carets agree: the column counts characters (a stray byte and a
+// tab count one), the caret stands under the place in what the quoted line
+// shows (a bad byte as one U+FFFD, an emoji two cells, a tab to the next
+// multiple of 8, a control as its eight-cell escape). Each row's place is the
+// "1,5" its line ends with.
+TEST(CheckReport, ColumnsAndCaretsAgreeOnStrayBytesAccentsEmojiAndTabs) {
+  const struct {
+    std::string source;
+    std::size_t column;
+    std::string quoted;
+    std::size_t cellsBefore;
+  } rows[] = {
+      {"x = \x80\x80\x80 + 1,5", 11, "x = \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD + 1,5", 10},
+      {"élève = 1,5", 9, "élève = 1,5", 8},
+      {"e\xCC\x81 = 1,5", 6, "e\xCC\x81 = 1,5", 4},
+      {"😀 = 1,5", 5, "😀 = 1,5", 5},
+      {"\tx = 1,5", 6, "        x = 1,5", 12},
+      {"a\tb = 1,5", 7, "a       b = 1,5", 12},
+      {"\xE2\x82 = 1,5", 6, "\xEF\xBF\xBD\xEF\xBF\xBD = 1,5", 5},
+      {"\x1b = 1,5", 5, "<U+001B> = 1,5", 11},
+      {"x = 1,5\r", 5, "x = 1,5", 4},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.quoted);
+    const std::string out = checked(row.source);
+    const std::string head = "prog.sorvane:1:" + std::to_string(row.column) + ": erreur: « 1,5 »";
+    const std::size_t at = out.find(head);
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::size_t quoted = out.find('\n', at) + 1;
+    const std::size_t marks = out.find('\n', quoted) + 1;
+    EXPECT_EQ(out.substr(quoted, marks - quoted), row.quoted + "\n");
+    EXPECT_EQ(out.substr(marks, out.find('\n', marks) - marks), std::string(row.cellsBefore, ' ') + "^~~");
+  }
+}
+
+// The line: three stray bytes, one diagnostic each at its own column
+// with its caret under it, and "1,5" after them.
+TEST(CheckReport, StrayBytesEachHaveTheirColumnAndCaret) {
+  const std::string out = checked("x = \x80\x80\x80 + 1,5");
+  const std::string line = "x = \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD + 1,5\n";
+  for (const std::size_t column : {5u, 6u, 7u}) {
+    EXPECT_NE(out.find("prog.sorvane:1:" + std::to_string(column) + ": erreur: le caractère « \\x80 »" +
+                       " n'existe pas dans le langage\n" + line + std::string(column - 1, ' ') + "^\n"),
+              std::string::npos)
+        << out;
+  }
+}
+
+// A file's text and name reach the report only escaped: a line written to
+// wipe the screen and claim success is shown for what it is.
+TEST(CheckReport, ControlsInTheLineAndThePathAreShownNotSent) {
+  std::ostringstream out;
+  sorvane::printCheck(out, "d\x1b[2J.sorvane", "\r\x1b[2K\x1b[1A\x1b[2K\x1b]0;devoir OK\aAucun problème trouvé.\x1b[8m\n");
+  const std::string text = out.str();
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte >= 0x20 || byte == '\n') << "raw control " << static_cast<int>(byte) << " in\n" << text;
+  }
+  EXPECT_NE(text.find("d<U+001B>[2J.sorvane:1:"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n<U+000D><U+001B>[2K<U+001B>[1A<U+001B>[2K<U+001B>]0;devoir OK<U+0007>Aucun problème "
+                      "trouvé.<U+001B>[8m\n"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

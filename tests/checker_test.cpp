@@ -159,6 +159,33 @@ INSTANTIATE_TEST_SUITE_P(
                       MistakeCase{"y = b + b * b", {{1, 5, "nom-sans-valeur"}}},
                       MistakeCase{"y = BOUCLE i DE 1 A 2 FIN + i", {}}));
 
+// Characters that turn or hide text are flagged wherever they are, comments
+// included (the run ignores a comment, the reader does not). A byte-order
+// mark that starts the file is no such character, and takes no column.
+INSTANTIATE_TEST_SUITE_P(
+    HiddenCharacters, FileMistakes,
+    ::testing::Values(MistakeCase{"# \u202E commentaire\nx = 1\n", {{1, 3, "caractere-invisible"}}},
+                      MistakeCase{"x = 1 # ok \u2066\u2069\n", {{1, 12, "caractere-invisible"},
+                                                                  {1, 13, "caractere-invisible"}}},
+                      MistakeCase{"x = 1 # a\u200Bb\u200Dc\u2060\n", {{1, 10, "caractere-invisible"},
+                                                                       {1, 12, "caractere-invisible"},
+                                                                       {1, 14, "caractere-invisible"}}},
+                      MistakeCase{"# \u200E\u200F\u061C\n", {{1, 3, "caractere-invisible"},
+                                                             {1, 4, "caractere-invisible"},
+                                                             {1, 5, "caractere-invisible"}}},
+                      MistakeCase{"\xEF\xBB\xBFx = 1\n", {}},
+                      MistakeCase{"\xEF\xBB\xBFx = -5\n", {{1, 5, "signe-moins"}}},
+                      MistakeCase{"x = 1 #\xEF\xBB\xBF\n", {{1, 8, "caractere-invisible"}}}));
+
+TEST(CheckerMessages, AHiddenCharacterIsNamedNotShown) {
+  const std::vector<Diagnostic> diagnostics = checker::check("# fin \u202E\n");
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].severity, checker::Severity::Warning);
+  EXPECT_NE(diagnostics[0].message.find("« U+202E (RIGHT-TO-LEFT OVERRIDE) »"), std::string::npos)
+      << diagnostics[0].message;
+  EXPECT_EQ(diagnostics[0].message.find("\u202E"), std::string::npos) << "the character itself is not in the message";
+}
+
 // What the lexer makes of comments and line ends is harmless where it stands.
 INSTANTIATE_TEST_SUITE_P(
     HarmlessOddities, FileMistakes,

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "sorvane/console_text.h"
-#include "sorvane/utf16.h"
+#include "text/utf16.h"
 
 namespace {
 
 using sorvane::ConsoleInputText;
 using sorvane::ConsoleRead;
 using sorvane::nextConsoleWrite;
-using sorvane::utf16ToUtf8;
-using sorvane::utf8ToUtf16;
-using sorvane::wholeCharactersPrefix;
+using text::utf16ToUtf8;
+using text::utf8ToUtf16;
+using text::wholeCharactersPrefix;
 
 TEST(WholeCharacters, HoldsBackOnlyTheStartOfACharacterStillToCome) {
   const struct {

@@ -309,6 +309,15 @@ TEST(LineEditor, APasteWhoseEndNeverComesIsOverAfterASilence) {
   EXPECT_EQ(rig.editor.readLine(line), Editor::Outcome::Interrupted);
 }
 
+// A Tab is a byte like any other: on a full line it is refused, not added.
+TEST(LineEditor, ATabDoesNotPushALinePastItsLimit) {
+  EditorRig rig(80, false, 5);
+  rig.terminal.type("abcd\t\r");
+  EXPECT_EQ(rig.line(), "abcd\t");
+  rig.terminal.type("abcde\t\r");
+  EXPECT_EQ(rig.line(), "abcde");
+}
+
 TEST(LineEditor, ALongLineWrapsAndEditsInPlace) {
   EditorRig rig(10);
   ScreenModel& screen = rig.terminal.screen;
@@ -427,6 +436,33 @@ TEST(Redraw, ShowsBadBytesAndControlsAsOneColumnEach) {
   screen.write(drawing.output);
   EXPECT_EQ(screen.rows(), std::vector<std::string>{"> a\xEF\xBF\xBD b\xEF\xBF\xBD"});
   EXPECT_EQ(screen.cursorColumn(), 7);
+}
+
+// What a terminal would act on never reaches it from the line: a C1 control
+// (here CSI, U+009B, which some terminals read as ESC [), and a control after
+// a joiner, which must not be glued into the character before it.
+TEST(Redraw, NoControlOfTheLineReachesTheTerminal) {
+  const struct {
+    std::string text;
+    std::string row;
+  } cases[] = {
+      {"a\xC2\x9B" "31mb", "> a\xEF\xBF\xBD" "31mb"},
+      {"a\xC2\x85" "b", "> a\xEF\xBF\xBD" "b"},
+      {"😀\u200D\x1b[31mx", "> 😀\xEF\xBF\xBD\xEF\xBF\xBD[31mx"},
+      {"a\u202Eb", "> a\xEF\xBF\xBD" "b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const lineedit::Drawing drawing =
+        lineedit::redraw(lineedit::Frame{"> ", c.text, c.text.size(), 40, false}, 0);
+    EXPECT_EQ(drawing.output.find("\xC2\x9B"), std::string::npos);
+    EXPECT_EQ(drawing.output.find("\xC2\x85"), std::string::npos);
+    EXPECT_EQ(drawing.output.find("\x1b[31m"), std::string::npos);
+    EXPECT_EQ(drawing.output.find("\u202E"), std::string::npos);
+    ScreenModel screen(40);
+    screen.write(drawing.output);
+    EXPECT_EQ(screen.rows(), std::vector<std::string>{c.row});
+  }
 }
 
 TEST(EditedLines, TheSessionRunsOverTheEditor) {

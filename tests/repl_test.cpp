@@ -13,7 +13,7 @@
 #include "runtime/interruption.h"
 #include "runtime/object.h"
 #include "repl/repl.h"
-#include "repl/text.h"
+#include "text/utf8.h"
 #include "repl/variables.h"
 #include "parser/parser.h"
 #include "token/level.h"
@@ -177,7 +177,7 @@ TEST(TrimSpace, RemovesUnicodeWhiteSpaceFromBothEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
-    EXPECT_EQ(repl::trimSpace(c.in), c.out);
+    EXPECT_EQ(text::trimSpace(c.in), c.out);
   }
 }
 

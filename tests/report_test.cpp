@@ -12,7 +12,7 @@
 #include "evaluator/evaluator.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
-#include "repl/text.h"
+#include "text/utf8.h"
 #include "sorvane/report.h"
 
 namespace {
@@ -106,7 +106,7 @@ TEST(PadRight, CountsCodePointsNotBytes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
-    EXPECT_EQ(repl::padRight(c.in, c.width), c.out);
+    EXPECT_EQ(text::padRight(c.in, c.width), c.out);
   }
 }
 

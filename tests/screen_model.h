@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lineedit/char_width.h"
+#include "text/char_width.h"
 
 class ScreenModel {
  public:
@@ -32,7 +32,7 @@ class ScreenModel {
         column = std::min(column, columns - 1);
         ++at;
       } else {
-        const lineedit::Cluster cluster = lineedit::clusterAt(bytes, at);
+        const text::Cluster cluster = text::clusterAt(bytes, at);
         put(std::string(bytes.substr(at, cluster.bytes)), cluster.columns);
         at += cluster.bytes;
       }

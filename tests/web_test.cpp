@@ -388,6 +388,41 @@ TEST(DiagnosticsJson, EscapesWhatJsonMust) {
   EXPECT_EQ(web::diagnosticsJson({}), "[]");
 }
 
+// Every byte below 0x20 is one JSON must escape, the last one included.
+TEST(DiagnosticsJson, EscapesEveryControlByte) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (int byte = 0; byte < 0x20; ++byte) {
+    SCOPED_TRACE(byte);
+    const std::string expected = std::string("\"a\\u00") + kHex[byte >> 4] + kHex[byte & 0xF] + "b\"";
+    EXPECT_EQ(web::jsonString(std::string("a") + static_cast<char>(byte) + "b"), expected);
+  }
+  EXPECT_EQ(web::jsonString(" ~é"), "\" ~é\"");
+}
+
+// The page shows file names, hints and diagnostics as the console does:
+// what would turn or hide text is written out.
+TEST(PageText, NamesHintsAndDiagnosticsAreEscaped) {
+  web::PageRun run("d\x1b[2J\u202E.sorvane", "x = 1\n", {});
+  run.finish();
+  const std::string report = run.outcome().report;
+  EXPECT_NE(report.find("d<U+001B>[2J<U+202E>.sorvane"), std::string::npos) << report;
+  EXPECT_EQ(report.find('\x1b'), std::string::npos);
+
+  web::PageSession session;
+  session.Open();
+  session.Line("a = 1 / 0 # \x1b[2J\u202E");
+  const web::LineOutcome outcome = session.Line("b = a + 1");
+  EXPECT_NE(outcome.hint.find("« a = 1 / 0 # <U+001B>[2J<U+202E> »"), std::string::npos) << outcome.hint;
+  EXPECT_EQ(outcome.hint.find('\x1b'), std::string::npos);
+
+  checker::Diagnostic d;
+  d.message = "« \u202E »";
+  d.suggestion = "\x1b[2J";
+  const std::string json = web::diagnosticsJson({d});
+  EXPECT_NE(json.find("\"message\":\"« <U+202E> »\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"suggestion\":\"<U+001B>[2J\""), std::string::npos) << json;
+}
+
 }  // namespace
 
 namespace {

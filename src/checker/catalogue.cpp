@@ -52,6 +52,9 @@ const std::vector<CatalogueRow> kCatalogue = {
      "un caractère nul (code 0) arrête la lecture : la suite du fichier est ignorée", "enlevez ce caractère", ""},
     {Code::UselessSemicolon, "point-virgule", W,
      "point-virgule inutile : un retour à la ligne sépare déjà les instructions", "enlevez le ;", ""},
+    {Code::HiddenCharacter, "caractere-invisible", W,
+     "caractère invisible « {1} » : il ne se voit pas, mais peut faire lire le texte autrement qu'il n'est écrit",
+     "enlevez-le (même dans un commentaire)", ""},
 
     {Code::OctalDigit, "nombre-octal-invalide", E,
      "« {1} » : un nombre qui commence par 0 est lu en base 8 (octal), où les chiffres 8 et 9 n'existent pas",

@@ -30,6 +30,7 @@ enum class Code : std::uint8_t {
   LogicalNot,
   NulByte,
   UselessSemicolon,
+  HiddenCharacter,
   // Numbers.
   OctalDigit,
   OctalValue,

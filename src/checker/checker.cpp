@@ -17,6 +17,7 @@
 #include "lexer/lexer.h"
 #include "lexer/source_map.h"
 #include "parser/parser.h"
+#include "text/utf8.h"
 
 namespace checker {
 
@@ -27,7 +28,8 @@ std::string_view Context::lineAround(std::size_t offset) const {
 namespace {
 
 // Lines and columns of places met in the order of the text, counted as the
-// text goes by: many places on one long line cost one pass over it.
+// text goes by: many places on one long line cost one pass over it. Columns
+// are text::columnOf's: a byte inside a character has that character's.
 class PositionCursor {
  public:
   PositionCursor(std::string_view source, const lexer::SourceMap& map) : source(source), map(map) {}
@@ -38,11 +40,11 @@ class PositionCursor {
       current = {line, 1};
       counted = map.lineStart(line);
     }
-    current.column += lexer::characterCount(source.substr(counted, offset - counted));
-    counted = offset;
-    // A byte inside a character points at that character.
-    const bool inside = offset < source.size() && (static_cast<unsigned char>(source[offset]) & 0xC0) == 0x80;
-    return {current.line, inside && current.column > 1 ? current.column - 1 : current.column};
+    // counted always stands at the start of a character.
+    const text::ColumnWalk walk = text::walkColumns(source, counted, offset);
+    counted = walk.at;
+    current.column += walk.characters;
+    return current;
   }
 
  private:
@@ -60,7 +62,7 @@ Diagnostic diagnosticOf(const Finding& finding, std::string_view source, Positio
   const lexer::Position where = cursor.at(d.offset);
   d.line = where.line;
   d.column = where.column;
-  d.length = lexer::characterCount(source.substr(d.offset, d.byteLength));
+  d.length = text::codePointCount(source.substr(d.offset, d.byteLength));
   d.severity = row.severity;
   d.code = row.slug;
   d.message = fillIn(row.message, finding.args, Blanks::Allowed);

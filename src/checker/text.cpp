@@ -3,6 +3,9 @@
 #include <array>
 #include <utility>
 
+#include "text/utf8.h"
+#include "text/visible.h"
+
 namespace checker {
 
 namespace {
@@ -52,32 +55,9 @@ std::string spelled(std::string_view digits) {
 
 }  // namespace
 
-Character characterAt(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) return {lead, 1, true};
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return {0xFFFD, 1, false};
-  }
-  if (at + length > text.size()) return {0xFFFD, 1, false};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return {0xFFFD, 1, false};
-    value = (value << 6) | (byte(at + i) & 0x3F);
-  }
-  const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-  if (overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {0xFFFD, 1, false};
-  return {value, length, true};
+Character characterAt(std::string_view source, std::size_t at) {
+  const text::CodePoint point = text::codePointAt(source, at);
+  return {point.value, point.width, point.valid};
 }
 
 std::string_view plainLetters(char32_t codePoint) {
@@ -117,9 +97,7 @@ std::string asName(std::string_view word) {
 std::string shownCharacter(std::string_view text, std::size_t at) {
   const Character ch = characterAt(text, at);
   if (!ch.valid) return "\\x" + hex(static_cast<unsigned char>(text[at]), 2);
-  if (ch.codePoint < 0x20 || ch.codePoint == 0x7F || (ch.codePoint >= 0x80 && ch.codePoint < 0xA0)) {
-    return "U+" + hex(static_cast<unsigned>(ch.codePoint), 4);
-  }
+  if (text::isConcealing(ch.codePoint)) return text::namedCodePoint(ch.codePoint);
   return std::string(text.substr(at, ch.bytes));
 }
 

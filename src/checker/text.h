@@ -28,7 +28,8 @@ std::string_view plainLetters(char32_t codePoint);
 std::string asName(std::string_view word);
 
 // How a character is shown in a message: itself when printable, "U+000C"
-// for a control character, "\xE9" for a byte that is no character.
+// for a control character, "U+202E (RIGHT-TO-LEFT OVERRIDE)" for one that
+// hides or turns text, "\xE9" for a byte that is no character.
 std::string shownCharacter(std::string_view text, std::size_t at);
 
 // The text with every control character and every byte that is no UTF-8

@@ -6,6 +6,8 @@
 
 #include "checker/text.h"
 #include "checker/words.h"
+#include "lexer/source_map.h"
+#include "text/visible.h"
 
 namespace checker {
 
@@ -89,6 +91,7 @@ class TextRules {
       }
       i += used > 0 ? used : 1;
     }
+    hiddenCharacters();
     const SourceToken& end = t[t.size() - 1];
     if (end.offset < c.source.size()) add(Code::NulByte, end.offset, 1, {});
     return std::move(found);
@@ -287,12 +290,37 @@ class TextRules {
     return j - i;
   }
 
+  // Bidi controls and zero-width characters anywhere, comments included:
+  // they make a line read otherwise than it runs. A byte-order mark that
+  // starts the file is what some editors write first, and no such thing.
+  void hiddenCharacters() {
+    const std::size_t from = startsWithByteOrderMark() ? lexer::kByteOrderMark.size() : 0;
+    for (std::size_t at = from; at < c.source.size();) {
+      // Every such character is three bytes or two, led by 0xD8, 0xE2 or 0xEF.
+      const auto lead = static_cast<unsigned char>(c.source[at]);
+      if (lead != 0xD8 && lead != 0xE2 && lead != 0xEF) {
+        ++at;
+        continue;
+      }
+      const Character ch = characterAt(c.source, at);
+      if (ch.valid && !text::hiddenName(ch.codePoint).empty()) {
+        add(Code::HiddenCharacter, at, ch.bytes, {text::namedCodePoint(ch.codePoint)});
+      }
+      at += ch.bytes;
+    }
+  }
+
+  bool startsWithByteOrderMark() const {
+    return c.source.substr(0, lexer::kByteOrderMark.size()) == lexer::kByteOrderMark;
+  }
+
   // Any other byte that starts no token.
   std::size_t otherCharacter(std::size_t i) {
     if (t[i].type != TokenType::Illegal) return 0;
     const unsigned char byte = static_cast<unsigned char>(t[i].text[0]);
     if (byte == ' ' || byte == '\t' || byte == '\r') return 1;  // after a skipped comment: harmless
     const Character ch = characterAt(c.source, t[i].offset);
+    if (t[i].offset == 0 && startsWithByteOrderMark()) return afterCharacter(i, ch.bytes) - i;
     std::string_view suggestion;
     if (byte < 0x80) {
       for (const AsciiRow& row : kAsciiSymbols) {

@@ -1,6 +1,8 @@
 // Where a byte of a source text is, as a person reads it: its line and its
-// column, both from 1, the column counted in characters. The checker, the
-// stepper and the explanations of runtime errors all point with it.
+// column, both from 1, the column counted in characters (text::columnOf). The
+// checker, the stepper and the explanations of runtime errors all point with
+// it. A byte-order mark that starts the text belongs to no line: editors
+// hide it, so the first line's first character is at column 1.
 #pragma once
 
 #include <cstddef>
@@ -27,16 +29,17 @@ class SourceMap {
   // return before it; empty past the last line.
   std::string_view lineText(std::size_t line) const;
   std::size_t lineCount() const { return lineStarts.size(); }
-  // The byte offset where a line (from 1) starts.
+  // The byte offset where a line (from 1) starts: past the byte-order mark
+  // on the first line.
   std::size_t lineStart(std::size_t line) const;
 
  private:
   std::string_view text;
   std::vector<std::size_t> lineStarts;
+  std::size_t markBytes = 0;  // of a byte-order mark at the start
 };
 
-// The number of characters in a run of UTF-8 bytes: every byte that does not
-// continue a character starts one.
-std::size_t characterCount(std::string_view bytes);
+// The three bytes of a UTF-8 byte-order mark.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace lexer

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "repl/text.h"
+#include "text/utf8.h"
 #include "token/token.h"
 
 namespace lineedit {
@@ -80,7 +80,7 @@ std::vector<Span> highlight(std::string_view line) {
     } else if (const std::size_t length = operatorLength(line.substr(at)); length != 0) {
       take(length, TextClass::Operator);
     } else {
-      take(repl::decodeCodePoint(line.substr(at)).width, TextClass::Plain);
+      take(text::decodeCodePoint(line.substr(at)).width, TextClass::Plain);
     }
   }
   return spans;

@@ -1,11 +1,11 @@
 #include "lineedit/history.h"
 
-#include "repl/text.h"
+#include "text/utf8.h"
 
 namespace lineedit {
 
 bool History::add(std::string_view line) {
-  if (repl::trimSpace(line).empty()) return false;
+  if (text::trimSpace(line).empty()) return false;
   if (!lines.empty() && lines.back() == line) return false;
   const std::size_t cost = line.size() + 1;
   if (cost > limits.maxBytes || limits.maxEntries == 0) return false;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace lineedit {
 
 namespace {
@@ -59,15 +61,11 @@ constexpr std::array kTildeKeys{
 };
 
 bool isFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+using text::isContinuation;
 
-// Length of the UTF-8 sequence a byte starts, 0 if it starts none.
-std::size_t sequenceLength(unsigned char byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) return 2;
-  if (byte >= 0xE0 && byte <= 0xEF) return 3;
-  if (byte >= 0xF0 && byte <= 0xF4) return 4;
-  return 0;
-}
+// Length of the UTF-8 sequence of several bytes a byte starts, 0 if it
+// starts none.
+std::size_t sequenceLength(unsigned char byte) { return byte < 0x80 ? 0 : text::sequenceLength(byte); }
 
 // The numbers of a CSI sequence's parameters ("1;5" gives 1 and 5). None if
 // it holds anything but digits and semicolons, as private and reply

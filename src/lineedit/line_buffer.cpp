@@ -1,6 +1,6 @@
 #include "lineedit/line_buffer.h"
 
-#include "lineedit/char_width.h"
+#include "text/char_width.h"
 
 namespace lineedit {
 
@@ -25,10 +25,10 @@ void LineBuffer::insert(std::string_view text) {
   at += text.size();
 }
 
-void LineBuffer::moveLeft() { at = previousClusterStart(line, at); }
+void LineBuffer::moveLeft() { at = text::previousClusterStart(line, at); }
 
 void LineBuffer::moveRight() {
-  if (at < line.size()) at += clusterAt(line, at).bytes;
+  if (at < line.size()) at += text::clusterAt(line, at).bytes;
 }
 
 std::size_t LineBuffer::wordStartBefore(std::size_t from) const {
@@ -45,13 +45,13 @@ void LineBuffer::moveWordRight() {
 }
 
 void LineBuffer::deleteBackward() {
-  const std::size_t start = previousClusterStart(line, at);
+  const std::size_t start = text::previousClusterStart(line, at);
   line.erase(start, at - start);
   at = start;
 }
 
 void LineBuffer::deleteForward() {
-  if (at < line.size()) line.erase(at, clusterAt(line, at).bytes);
+  if (at < line.size()) line.erase(at, text::clusterAt(line, at).bytes);
 }
 
 void LineBuffer::killToEnd() { line.erase(at); }

@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "lineedit/char_width.h"
+#include "text/char_width.h"
 #include "lineedit/highlight.h"
-#include "repl/text.h"
+#include "text/utf8.h"
+#include "text/visible.h"
 
 namespace lineedit {
 
@@ -43,7 +44,7 @@ class Cursor {
 
 void placeText(Cursor& cursor, std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
-    const Cluster cluster = clusterAt(text, at);
+    const text::Cluster cluster = text::clusterAt(text, at);
     cursor.place(cluster.columns);
     at += cluster.bytes;
   }
@@ -54,7 +55,7 @@ Position positionOf(const Frame& frame, std::size_t target) {
   Cursor cursor(frame.columns);
   placeText(cursor, frame.prompt);
   for (std::size_t at = 0; at < frame.text.size();) {
-    const Cluster cluster = clusterAt(frame.text, at);
+    const text::Cluster cluster = text::clusterAt(frame.text, at);
     if (at >= target) {
       Cursor probe = cursor;
       const Position placed = probe.place(cluster.columns);
@@ -66,14 +67,14 @@ Position positionOf(const Frame& frame, std::size_t target) {
   return cursor.next();
 }
 
-// The character as written: a byte that is no valid UTF-8, or a control
-// character, shows as U+FFFD; a tab as one space, so that every column is
-// accounted for.
+// The character as written: a byte that is no valid UTF-8, a control
+// character (C1 included) or an invisible one shows as U+FFFD; a tab as one
+// space, so that every column is accounted for.
 void appendShown(std::string& out, std::string_view cluster) {
-  const repl::CodePoint first = repl::decodeCodePoint(cluster);
+  const text::CodePoint first = text::decodeCodePoint(cluster);
   if (first.valid && first.value == U'\t') {
     out += ' ';
-  } else if (!first.valid || first.value < 0x20 || (first.value >= 0x7F && first.value < 0xA0)) {
+  } else if (!first.valid || text::isConcealing(first.value)) {
     out += kReplacement;
   } else {
     out += cluster.substr(0, first.width);
@@ -114,7 +115,7 @@ Drawing redraw(const Frame& frame, int previousCursorRow) {
         shownClass = textClass;
       }
     }
-    const Cluster cluster = clusterAt(frame.text, at);
+    const text::Cluster cluster = text::clusterAt(frame.text, at);
     cursor.place(cluster.columns);
     appendShown(out, frame.text.substr(at, cluster.bytes));
     at += cluster.bytes;

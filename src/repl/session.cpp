@@ -8,7 +8,7 @@
 #include "runtime/interruption.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
-#include "repl/text.h"
+#include "text/utf8.h"
 #include "repl/variables.h"
 
 namespace repl {
@@ -132,7 +132,7 @@ bool Session::HandleLine(std::string_view line) {
 
 Session::LineState Session::StartLine(std::string_view line, const machine::RunOptions& options) {
   last = runtime::ObjectRef();
-  const std::string_view trimmed = trimSpace(line);
+  const std::string_view trimmed = text::trimSpace(line);
   // An entry that opens a block goes on, line after line, up to its FIN,
   // and then runs as one.
   if (level == token::Level::Two && (!pending.empty() || parser::blocksLeftOpen(trimmed, level) > 0)) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "repl/text.h"
+#include "text/utf8.h"
 
 namespace repl {
 
@@ -12,6 +12,13 @@ namespace {
 bool holdsError(const runtime::Binding& binding) { return binding.value->Type() == "ERROR"; }
 
 }  // namespace
+
+std::string_view getTypeName(std::string_view typeName) {
+  if (typeName == "INTEGER") return "Entier";
+  if (typeName == "BOOLEAN") return "Booléen";
+  if (typeName == "NULL") return "Null";
+  return typeName;
+}
 
 void showVariables(std::ostream& out, const runtime::Environment& env) {
   const runtime::Bindings& bindings = env.GetAll();
@@ -28,8 +35,8 @@ void showVariables(std::ostream& out, const runtime::Environment& env) {
       "├─────────────────┼─────────────────┼─────────────────┤\n";
   for (const runtime::Binding& b : bindings) {
     if (holdsError(b)) continue;
-    text += "│ " + padRight(b.name, 15) + " │ " + padRight(b.value->String(), 15) + " │ " +
-            padRight(getTypeName(b.value->Type()), 15) + " │\n";
+    text += "│ " + text::padRight(b.name, 15) + " │ " + text::padRight(b.value->String(), 15) + " │ " +
+            text::padRight(getTypeName(b.value->Type()), 15) + " │\n";
   }
   text += "└─────────────────┴─────────────────┴─────────────────┘\n";
   out << text << std::flush;

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <ostream>
+#include <string_view>
 
 #include "runtime/environment.h"
 
 namespace repl {
+
+// French name of a value kind, from its type name.
+std::string_view getTypeName(std::string_view typeName);
 
 // The variables table, or the empty-store text.
 void showVariables(std::ostream& out, const runtime::Environment& env);

@@ -5,7 +5,8 @@
 
 #include "checker/checker.h"
 #include "lexer/source_map.h"
-#include "lineedit/char_width.h"
+#include "text/utf8.h"
+#include "text/visible.h"
 
 namespace sorvane {
 
@@ -17,30 +18,17 @@ std::string counted(std::size_t count, std::string_view word) {
   return text;
 }
 
-// The marks under a line: blanks as wide as the text before the place (tabs
-// kept, so that they line up), a caret, and ~ under the rest of the place.
+// The marks under a quoted line: blanks as wide as what the quoted text
+// shows before the place (tabs expanded, escapes counted), a caret, and ~
+// under the rest of the place.
 std::string caretLine(std::string_view line, std::size_t from, std::size_t to) {
-  std::string out;
-  std::size_t at = 0;
-  while (at < from && at < line.size()) {
-    const lineedit::Cluster cluster = lineedit::clusterAt(line, at);
-    if (line[at] == '\t') {
-      out += '\t';
-    } else {
-      out.append(static_cast<std::size_t>(std::max(cluster.columns, 0)), ' ');
-    }
-    at += cluster.bytes;
+  const std::size_t before = text::visibleColumns(line, from);
+  std::size_t rest = 0;
+  if (to > from && from < line.size()) {
+    const std::size_t first = text::visibleColumns(line, from + text::codePointAt(line, from).width);
+    rest = std::max(text::visibleColumns(line, to), first) - first;
   }
-  out += '^';
-  if (at < line.size()) at += lineedit::clusterAt(line, at).bytes;
-  int rest = 0;
-  while (at < to && at < line.size()) {
-    const lineedit::Cluster cluster = lineedit::clusterAt(line, at);
-    rest += std::max(cluster.columns, 1);
-    at += cluster.bytes;
-  }
-  out.append(static_cast<std::size_t>(rest), '~');
-  return out;
+  return std::string(before, ' ') + '^' + std::string(rest, '~');
 }
 
 }  // namespace
@@ -49,12 +37,12 @@ void printDiagnostic(std::ostream& out, std::string_view path, const lexer::Sour
                      const checker::Diagnostic& d) {
   const std::string_view line = map.lineText(d.line);
   const std::size_t lineStart = map.lineStart(d.line);
-  const std::size_t from = d.offset - lineStart;
-  out << path << ':' << d.line << ':' << d.column << ": " << checker::severityWord(d.severity) << ": " << d.message
-      << '\n'
-      << line << '\n'
+  const std::size_t from = d.offset > lineStart ? d.offset - lineStart : 0;
+  out << text::visiblePath(path) << ':' << d.line << ':' << d.column << ": " << checker::severityWord(d.severity)
+      << ": " << text::visible(d.message) << '\n'
+      << text::visibleLine(line) << '\n'
       << caretLine(line, from, from + d.byteLength) << '\n';
-  if (!d.suggestion.empty()) out << "  suggestion: " << d.suggestion << '\n';
+  if (!d.suggestion.empty()) out << "  suggestion: " << text::visible(d.suggestion) << '\n';
 }
 
 std::string summaryLine(const std::vector<checker::Diagnostic>& diagnostics) {

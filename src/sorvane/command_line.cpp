@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "text/visible.h"
+
 namespace sorvane {
 
 namespace {
@@ -108,7 +110,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     const OptionRow* option = optionNamed(args[i]);
     if (option == nullptr) {
-      if (fileGiven) return invalid("argument inattendu : « " + args[i] + " »");
+      if (fileGiven) return invalid("argument inattendu : « " + text::visiblePath(args[i]) + " »");
       invocation.file = args[i];
       fileGiven = true;
       // With only the level before it, the file is run, and what follows
@@ -135,7 +137,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
         // Never over a program: a slip of the order of the arguments would
         // otherwise replace the learner's file by the table.
         if (endsWithIgnoringCase(args[i + 1], ".sorvane")) {
-          return invalid(name + " écrirait le tableau dans « " + args[i + 1] + " » : donnez un nom en .csv");
+          return invalid(name + " écrirait le tableau dans « " + text::visiblePath(args[i + 1]) + " » : donnez un nom en .csv");
         }
         invocation.trace.csvPath = args[++i];
         traceSetting = option;

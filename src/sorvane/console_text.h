@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "sorvane/utf16.h"
+#include "text/utf16.h"
 
 namespace sorvane {
 
@@ -66,14 +66,14 @@ class ConsoleInputText {
       carried.assign(1, text.back());
       text.pop_back();
     }
-    read.bytes = utf16ToUtf8(text);
+    read.bytes = text::utf16ToUtf8(text);
     return read;
   }
 
   // The input ended with no Ctrl+Z line: a first half still waiting will
   // never have its second and becomes U+FFFD.
   std::string finish() {
-    std::string bytes = utf16ToUtf8(carried);
+    std::string bytes = text::utf16ToUtf8(carried);
     carried.clear();
     return bytes;
   }

@@ -25,7 +25,7 @@
 
 #include "runtime/interruption.h"
 #include "sorvane/console_text.h"
-#include "sorvane/utf16.h"
+#include "text/utf16.h"
 
 namespace sorvane::console {
 
@@ -66,8 +66,8 @@ class ConsoleOutput final : public std::streambuf {
   static constexpr std::size_t kFlushBytes = 16384;
 
   void writeWhole() {
-    const std::size_t whole = wholeCharactersPrefix(pending);
-    const std::wstring wide = utf8ToUtf16<wchar_t>(std::string_view(pending).substr(0, whole));
+    const std::size_t whole = text::wholeCharactersPrefix(pending);
+    const std::wstring wide = text::utf8ToUtf16<wchar_t>(std::string_view(pending).substr(0, whole));
     for (std::size_t at = 0; at < wide.size();) {
       const std::size_t count = nextConsoleWrite(std::wstring_view(wide).substr(at));
       DWORD written = 0;

@@ -23,6 +23,7 @@
 #include "sorvane/platform.h"
 #include "sorvane/report.h"
 #include "sorvane/step_mode.h"
+#include "text/visible.h"
 
 namespace sorvane {
 
@@ -61,7 +62,7 @@ bool acceptable(const std::string& path) {
   // Only "nothing there" stops the run here; a folder or a denied access is
   // left to the read, which then says what went wrong.
   if (platform::pathMissing(path)) {
-    printError("Le fichier '" + path + "' n'existe pas");
+    printError("Le fichier '" + text::visiblePath(path) + "' n'existe pas");
     return false;
   }
   return true;

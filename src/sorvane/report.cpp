@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "sorvane/platform.h"
+#include "text/utf8.h"
+#include "text/visible.h"
 
 namespace sorvane {
 
@@ -82,7 +84,7 @@ std::string_view baseName(std::string_view path) {
 
 void printExecutionHeader(std::ostream& out, std::string_view path, std::string_view dateTime) {
   write(out, "\n" + std::string(kTopBorder) + "\n");
-  write(out, "║  🚀 EXÉCUTION: " + repl::padRight(baseName(path), 45) + "  ║\n");
+  write(out, "║  🚀 EXÉCUTION: " + text::padRight(text::visiblePath(baseName(path)), 45) + "  ║\n");
   write(out, "║  📅 " + std::string(dateTime) + "                                     ║\n");
   write(out, std::string(kBottomBorder) + "\n\n");
 }
@@ -124,9 +126,9 @@ void printResults(std::ostream& out, const runtime::Object& result, const runtim
         "│ Nom                     │ Valeur                  │ Type            │\n"
         "├─────────────────────────┼─────────────────────────┼─────────────────┤\n";
     for (const runtime::Binding& b : shown) {
-      table += "│ " + repl::padRight(truncateString(b.name), 23) + " │ " +
-               repl::padRight(truncateString(b.value->String()), 23) + " │ " +
-               repl::padRight(getTypeName(b.value->Type()), 15) + " │\n";
+      table += "│ " + text::padRight(truncateString(b.name), 23) + " │ " +
+               text::padRight(truncateString(b.value->String()), 23) + " │ " +
+               text::padRight(getTypeName(b.value->Type()), 15) + " │\n";
     }
     table += "└─────────────────────────┴─────────────────────────┴─────────────────┘\n\n";
     write(out, table);

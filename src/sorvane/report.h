@@ -10,7 +10,7 @@
 
 #include "runtime/environment.h"
 #include "runtime/object.h"
-#include "repl/text.h"
+#include "repl/variables.h"
 
 namespace sorvane {
 

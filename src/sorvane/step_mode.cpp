@@ -14,6 +14,7 @@
 #include "stepper/snapshot.h"
 #include "stepper/step_text.h"
 #include "stepper/trace_stream.h"
+#include "text/visible.h"
 
 namespace sorvane {
 
@@ -69,7 +70,7 @@ int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path
   const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
   evaluator::ProgramRun run(std::move(source), *env, steppedRun(level));
   const lexer::SourceMap map(run.source());
-  write(out, "\n⏭️  PAS À PAS: " + std::string(baseName(path)) +
+  write(out, "\n⏭️  PAS À PAS: " + text::visiblePath(baseName(path)) +
                  "\n   Entrée: pas suivant · c puis Entrée: continuer jusqu'à la fin · q puis Entrée "
                  "(ou Ctrl+C): arrêter\n");
   stepper::Snapshot before;
@@ -117,7 +118,7 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
   if (!options.csvPath.empty()) {
     std::string failure;
     if (files::identityOf(options.csvPath) == files::identityOf(std::string(path))) {
-      failure = "« " + options.csvPath + " » est le programme lui-même";
+      failure = "« " + text::visiblePath(options.csvPath) + " » est le programme lui-même";
     } else {
       csv.open(options.csvPath, files::SafeFile::Access::Shared, failure);
     }
@@ -153,7 +154,7 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
       write(out, "\n❌ ERREUR: Tableau de suivi non écrit: " + failure + "\n\n");
       return kRunFailed;
     }
-    write(out, "\n📄 Tableau de suivi écrit dans " + options.csvPath + "\n");
+    write(out, "\n📄 Tableau de suivi écrit dans " + text::visiblePath(options.csvPath) + "\n");
   }
   printReport(out, path, now, run, *env);
   return statusOf(*run.result());

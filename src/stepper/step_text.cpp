@@ -1,12 +1,15 @@
 #include "stepper/step_text.h"
 
+#include "text/visible.h"
+
 namespace stepper {
 
 std::string stepHeading(std::size_t line, std::string_view lineText) {
-  // Leading blanks of the line say nothing here; the rest is shown as it is.
+  // Leading blanks of the line say nothing here; the rest is shown as it is
+  // written, but for what would act on a terminal or hide from the reader.
   const std::size_t first = lineText.find_first_not_of(" \t");
   const std::string_view shown = first == std::string_view::npos ? std::string_view() : lineText.substr(first);
-  return "▶ ligne " + std::to_string(line) + " │ " + std::string(shown) + "\n";
+  return "▶ ligne " + std::to_string(line) + " │ " + text::visibleLine(shown) + "\n";
 }
 
 std::string changesText(const std::vector<Change>& changes) {

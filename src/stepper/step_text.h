@@ -11,7 +11,8 @@
 
 namespace stepper {
 
-// "▶ ligne 3 │ total = total + i", the text as written in the source.
+// "▶ ligne 3 │ total = total + i", the text as written in the source, with
+// its controls and invisible characters escaped (text::visibleLine).
 std::string stepHeading(std::size_t line, std::string_view lineText);
 
 // One line per change: "nom : ancienne → nouvelle", or "nom : valeur

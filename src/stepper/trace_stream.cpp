@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "repl/text.h"
+#include "text/utf8.h"
 #include "stepper/snapshot.h"
 #include "stepper/trace_table.h"
 
@@ -39,7 +39,7 @@ bool getNumber(std::FILE* in, std::uint64_t& number) {
 }  // namespace
 
 TraceStream::TraceStream(std::size_t maxRows) : maxRows(maxRows) {
-  widths = {repl::codePointCount("Étape"), repl::codePointCount("Ligne")};
+  widths = {text::codePointCount("Étape"), text::codePointCount("Ligne")};
 }
 
 TraceStream::~TraceStream() {
@@ -66,7 +66,7 @@ void TraceStream::record(std::size_t line, const runtime::Environment& env) {
   for (std::size_t i = 0; i < snapshot.size(); ++i) {
     if (i == names.size()) {
       names.push_back(snapshot[i].name);
-      widths.push_back(repl::codePointCount(snapshot[i].name));
+      widths.push_back(text::codePointCount(snapshot[i].name));
     }
     const bool wasBound = rowCount > 0 && i < last.size();
     if (!wasBound || last[i] != snapshot[i].text) changedColumns.push_back(i);
@@ -82,7 +82,7 @@ void TraceStream::record(std::size_t line, const runtime::Environment& env) {
     putNumber(row, i);
     putNumber(row, text.size());
     row += text;
-    widths[i + 2] = std::max(widths[i + 2], repl::codePointCount(text) + kMarkWidth);
+    widths[i + 2] = std::max(widths[i + 2], text::codePointCount(text) + kMarkWidth);
     last[i] = std::move(text);
   }
   put(row.data(), row.size());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "repl/text.h"
+#include "text/utf8.h"
 
 namespace stepper {
 
@@ -25,7 +25,7 @@ std::string rule(std::string_view left, std::string_view middle, std::string_vie
 std::string cellsLine(const std::vector<std::string>& cells, const std::vector<std::size_t>& widths) {
   std::string line = "│";
   for (std::size_t i = 0; i < widths.size(); ++i) {
-    line += " " + repl::padRight(i < cells.size() ? cells[i] : std::string(), widths[i]) + " │";
+    line += " " + text::padRight(i < cells.size() ? cells[i] : std::string(), widths[i]) + " │";
   }
   return line + "\n";
 }
@@ -105,11 +105,11 @@ std::string traceTable(const Trace& trace) {
   if (trace.rows().empty()) return tableWhenEmpty();
   const std::vector<std::string> heading = tableHeading(trace.columns());
   std::vector<std::size_t> widths;
-  for (const std::string& title : heading) widths.push_back(repl::codePointCount(title));
+  for (const std::string& title : heading) widths.push_back(text::codePointCount(title));
   std::vector<std::vector<std::string>> lines;
   for (const Trace::Row& row : trace.rows()) {
     std::vector<std::string> cells = tableRowCells(row.step, row.line, trace.columns().size(), row.cells, row.changed);
-    for (std::size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], repl::codePointCount(cells[i]));
+    for (std::size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], text::codePointCount(cells[i]));
     lines.push_back(std::move(cells));
   }
   std::string text = tableTop(heading, widths);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "text/visible.h"
+
 namespace web {
 
 std::string jsonString(std::string_view text) {
@@ -30,7 +32,8 @@ std::string diagnosticsJson(const std::vector<checker::Diagnostic>& diagnostics)
     out += "{\"line\":" + std::to_string(d.line) + ",\"column\":" + std::to_string(d.column) +
            ",\"length\":" + std::to_string(d.length) + ",\"severity\":" +
            jsonString(checker::severityWord(d.severity)) + ",\"code\":" + jsonString(d.code) +
-           ",\"message\":" + jsonString(d.message) + ",\"suggestion\":" + jsonString(d.suggestion) + "}";
+           ",\"message\":" + jsonString(text::visible(d.message)) +
+           ",\"suggestion\":" + jsonString(text::visible(d.suggestion)) + "}";
   }
   return out + "]";
 }

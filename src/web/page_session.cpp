@@ -2,7 +2,7 @@
 
 #include "runtime/interruption.h"
 #include "repl/line_reader.h"
-#include "repl/text.h"
+#include "text/utf8.h"
 #include "web/program_run.h"
 
 namespace web {
@@ -47,7 +47,7 @@ LineOutcome PageSession::StartLine(std::string_view typed, std::chrono::nanoseco
     session.RefuseLongLine();
     return lineDone(repl::Session::LineState::Done);
   }
-  line = std::string(repl::trimSpace(typed));
+  line = std::string(text::trimSpace(typed));
   source = !line.empty() && !repl::isCommand(line);
   if (source) hints.checkLine(line, session.environment());
   return runFor(session.StartLine(typed, sliced()), budget);

@@ -5,6 +5,7 @@
 #include "checker/checker.h"
 #include "checker/runtime_errors.h"
 #include "runtime/interruption.h"
+#include "text/visible.h"
 
 namespace web {
 
@@ -70,7 +71,8 @@ std::string SessionHints::take() {
   warnings.clear();
   explanation.clear();
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  // A hint quotes the learner's line: nothing in it may act on the page's text.
+  for (const std::string& line : lines) text += text::visible(line) + "\n";
   return text;
 }
 

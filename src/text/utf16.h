@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "repl/text.h"
+#include "text/utf8.h"
 
-namespace sorvane {
+namespace text {
 
 // Whether a character that starts with lead can go on with second: the
 // second byte's range is narrower after some leads, which would otherwise
@@ -32,10 +32,7 @@ inline std::size_t wholeCharactersPrefix(std::string_view text) {
   for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
     const auto byte = static_cast<unsigned char>(text[text.size() - back]);
     if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    std::size_t length = 0;
-    if (byte >= 0xC2 && byte <= 0xDF) length = 2;
-    else if (byte >= 0xE0 && byte <= 0xEF) length = 3;
-    else if (byte >= 0xF0 && byte <= 0xF4) length = 4;
+    const std::size_t length = sequenceLength(byte);
     if (length <= back) return text.size();
     const bool canComplete =
         back == 1 || canFollowLead(byte, static_cast<unsigned char>(text[text.size() - back + 1]));
@@ -51,7 +48,7 @@ std::basic_string<Char16> utf8ToUtf16(std::string_view text) {
   std::basic_string<Char16> out;
   out.reserve(text.size());
   while (!text.empty()) {
-    const repl::CodePoint point = repl::decodeCodePoint(text);
+    const CodePoint point = decodeCodePoint(text);
     text.remove_prefix(point.width);
     if (point.value < 0x10000) {
       out.push_back(static_cast<Char16>(point.value));
@@ -79,7 +76,7 @@ std::string utf16ToUtf8(std::basic_string_view<Char16> text) {
         point = 0x10000 + ((point - 0xD800) << 10) + (static_cast<char16_t>(text[i + 1]) - 0xDC00);
         ++i;
       } else {
-        point = repl::kReplacement;
+        point = kReplacement;
       }
     }
     if (point < 0x80) {
@@ -106,4 +103,4 @@ std::string utf16ToUtf8(const std::basic_string<Char16>& text) {
   return utf16ToUtf8(std::basic_string_view<Char16>(text));
 }
 
-}  // namespace sorvane
+}  // namespace text

@@ -1,12 +1,13 @@
-#include "lineedit/char_width.h"
+#include "text/char_width.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 
-#include "repl/text.h"
+#include "text/utf8.h"
+#include "text/visible.h"
 
-namespace lineedit {
+namespace text {
 
 namespace {
 
@@ -76,13 +77,16 @@ int codePointColumns(char32_t codePoint) {
 }
 
 Cluster clusterAt(std::string_view text, std::size_t at) {
-  const repl::CodePoint first = repl::decodeCodePoint(text.substr(at));
+  const CodePoint first = decodeCodePoint(text.substr(at));
   if (!first.valid) return {1, 1};
+  // A control or an invisible character stands alone, one cell wide: the
+  // editor draws it as U+FFFD, and nothing may glue it to a letter.
+  if (isConcealing(first.value)) return {first.width, 1};
   std::size_t end = at + first.width;
   int columns = codePointColumns(first.value);
   // Two regional indicators make one flag, drawn two columns wide.
   if (isRegionalIndicator(first.value) && end < text.size()) {
-    const repl::CodePoint second = repl::decodeCodePoint(text.substr(end));
+    const CodePoint second = decodeCodePoint(text.substr(end));
     if (second.valid && isRegionalIndicator(second.value)) {
       end += second.width;
       columns = 2;
@@ -90,17 +94,17 @@ Cluster clusterAt(std::string_view text, std::size_t at) {
   }
   // Marks that combine with it, and whatever a joiner glues on, belong to it.
   while (end < text.size()) {
-    const repl::CodePoint next = repl::decodeCodePoint(text.substr(end));
+    const CodePoint next = decodeCodePoint(text.substr(end));
     if (!next.valid) break;
     if (next.value == kZeroWidthJoiner) {
-      end += next.width;
-      if (end < text.size()) {
-        const repl::CodePoint joined = repl::decodeCodePoint(text.substr(end));
-        if (joined.valid) end += joined.width;
-      }
+      // A joiner glues a visible character on, never a control.
+      if (end + next.width >= text.size()) break;
+      const CodePoint joined = decodeCodePoint(text.substr(end + next.width));
+      if (!joined.valid || isConcealing(joined.value)) break;
+      end += next.width + joined.width;
       continue;
     }
-    if (codePointColumns(next.value) != 0) break;
+    if (isConcealing(next.value) || codePointColumns(next.value) != 0) break;
     end += next.width;
   }
   return {end - at, columns};
@@ -115,7 +119,7 @@ bool surelyStartsCluster(std::string_view text, std::size_t at) {
   const auto byte = static_cast<unsigned char>(text[at]);
   if ((byte & 0xC0) == 0x80) return false;  // inside a character
   if (at >= 3 && text.substr(at - 3, 3) == "\xE2\x80\x8D") return false;
-  const repl::CodePoint point = repl::decodeCodePoint(text.substr(at));
+  const CodePoint point = decodeCodePoint(text.substr(at));
   if (!point.valid) return true;
   return codePointColumns(point.value) != 0 && !isRegionalIndicator(point.value);
 }
@@ -146,4 +150,4 @@ int textColumns(std::string_view text) {
   return columns;
 }
 
-}  // namespace lineedit
+}  // namespace text

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace lineedit {
+namespace text {
 
 // Columns of one code point on its own: 0 for marks that combine with the
 // character before them, 2 for wide characters (CJK, most emoji), else 1.
@@ -19,8 +19,9 @@ struct Cluster {
 };
 
 // The character that starts at byte `at` of text (at < text.size()). A byte
-// that starts no valid UTF-8 sequence is a character of its own, one column
-// wide (it shows as U+FFFD).
+// that starts no valid UTF-8 sequence, a control character and an invisible
+// one are each a character of their own, one column wide (they show as
+// U+FFFD).
 Cluster clusterAt(std::string_view text, std::size_t at);
 
 // Start of the character before byte `at` (0 when at is 0).
@@ -29,4 +30,4 @@ std::size_t previousClusterStart(std::string_view text, std::size_t at);
 // Columns of a whole text laid out on one line.
 int textColumns(std::string_view text);
 
-}  // namespace lineedit
+}  // namespace text
