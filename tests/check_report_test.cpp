@@ -5,13 +5,13 @@
 #include <sstream>
 #include <string>
 
-#include "sorvane/check_report.h"
+#include "frontend/check_report.h"
 
 namespace {
 
 std::string checked(const std::string& source, int* status = nullptr) {
   std::ostringstream out;
-  const int s = sorvane::printCheck(out, "prog.sorvane", source);
+  const int s = frontend::printCheck(out, "prog.sorvane", source);
   if (status != nullptr) *status = s;
   return out.str();
 }
@@ -87,7 +87,7 @@ TEST(CheckReport, PrintsTheFirstHundredAndCountsTheRest) {
   const std::string out = checked(source);
   std::size_t printed = 0;
   for (std::size_t at = out.find(": erreur: "); at != std::string::npos; at = out.find(": erreur: ", at + 1)) ++printed;
-  EXPECT_EQ(printed, sorvane::kMaxPrinted);
+  EXPECT_EQ(printed, frontend::kMaxPrinted);
   EXPECT_NE(out.find("\n… et 50 autres problèmes après la ligne 100 : corrigez d'abord ceux-ci.\n\n150 erreurs, 0 "
                      "avertissement\n"),
             std::string::npos)

@@ -91,7 +91,7 @@ TEST(CommandLineProblems, AreToldInFrench) {
 TEST(CommandLineTraces, TakeTheirRowsAndFileInAnyOrder) {
   struct Row {
     std::vector<std::string> args;
-    sorvane::TraceOptions wanted;
+    frontend::TraceOptions wanted;
   };
   const std::vector<Row> rows = {
       {{"sorvane", "--trace", "p.sorvane"}, {1000, true, ""}},

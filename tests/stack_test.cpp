@@ -23,7 +23,7 @@
 #include "evaluator/evaluator.h"
 #include "parser/parser.h"
 #include "repl/repl.h"
-#include "sorvane/report.h"
+#include "frontend/report.h"
 #include "tree_shape.h"
 
 namespace {
@@ -105,7 +105,7 @@ TEST(StackBudget, FileRunAtTheNestingLimitFits) {
       const auto env = runtime::NewEnvironment();
       const runtime::ObjectRef result = evaluator::Evaluate(program.get(), *env);
       std::ostringstream out;
-      sorvane::printResults(out, *result, *env, std::chrono::nanoseconds(1));
+      frontend::printResults(out, *result, *env, std::chrono::nanoseconds(1));
       report = out.str();
       finished = true;
     });

@@ -19,8 +19,8 @@
 #include "web/step_json.h"
 #include "evaluator/program_run.h"
 #include "lexer/source_map.h"
-#include "sorvane/file_run.h"
-#include "sorvane/report.h"
+#include "frontend/file_run.h"
+#include "frontend/report.h"
 #include "stepper/trace_table.h"
 
 namespace {
@@ -188,7 +188,7 @@ TEST(ProgramRun, ReportsAsTheConsoleDoesWithItsStatus) {
     web::PageRun dated("essai.sorvane", c.source, {}, noon);
     dated.finish();
     std::ostringstream console;
-    const int status = sorvane::executeSource(console, "essai.sorvane", c.source, noon);
+    const int status = frontend::executeSource(console, "essai.sorvane", c.source, noon);
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(withoutDuration(dated.outcome().report), withoutDuration(console.str()));
   }

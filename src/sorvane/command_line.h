@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sorvane/trace_options.h"
+#include "frontend/trace_options.h"
 
 namespace sorvane {
 
@@ -27,7 +27,7 @@ struct Invocation {
   Mode mode = Mode::Session;
   std::string file;     // the source file of Run, Check, Step and Trace
   std::string problem;  // for Invalid, in French
-  TraceOptions trace;   // for Trace
+  frontend::TraceOptions trace;   // for Trace
 };
 
 // args[0] is the program's own path.

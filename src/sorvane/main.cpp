@@ -14,13 +14,13 @@
 
 #include "repl/repl.h"
 #include "repl/session.h"
-#include "sorvane/check_report.h"
+#include "frontend/check_report.h"
 #include "sorvane/command_line.h"
-#include "sorvane/console.h"
-#include "sorvane/file_run.h"
-#include "sorvane/platform.h"
-#include "sorvane/report.h"
-#include "sorvane/step_mode.h"
+#include "platform/console.h"
+#include "frontend/file_run.h"
+#include "platform/platform.h"
+#include "frontend/report.h"
+#include "frontend/step_mode.h"
 
 namespace sorvane {
 
@@ -33,7 +33,7 @@ void printError(const std::string& message) {
 }
 
 void startREPL() {
-  const std::unique_ptr<repl::ByteSource> input = console::sessionInput(repl::kPrompt);
+  const std::unique_ptr<repl::ByteSource> input = platform::sessionInput(repl::kPrompt);
   repl::LineReader reader(*input);
   repl::Run(reader, std::cout);
 }
@@ -68,27 +68,27 @@ bool acceptable(const std::string& path) {
 // Runs one source file; returns the exit status.
 int executeFile(const std::string& path) {
   std::string source;
-  if (!readSource(path, source)) return kRunFailed;
-  return executeSource(std::cout, path, std::move(source), currentDateTime);
+  if (!readSource(path, source)) return frontend::kRunFailed;
+  return frontend::executeSource(std::cout, path, std::move(source), frontend::currentDateTime);
 }
 
 int checkFile(const std::string& path) {
   std::string source;
   if (!readSource(path, source)) return 1;
-  return printCheck(std::cout, path, source);
+  return frontend::printCheck(std::cout, path, source);
 }
 
 int stepThroughFile(const std::string& path) {
   std::string source;
-  if (!readSource(path, source)) return kRunFailed;
-  const std::unique_ptr<repl::ByteSource> keys = console::standardInput();
-  return stepThrough(std::cout, *keys, path, std::move(source), currentDateTime);
+  if (!readSource(path, source)) return frontend::kRunFailed;
+  const std::unique_ptr<repl::ByteSource> keys = platform::standardInput();
+  return frontend::stepThrough(std::cout, *keys, path, std::move(source), frontend::currentDateTime);
 }
 
-int traceFile(const std::string& path, const TraceOptions& options) {
+int traceFile(const std::string& path, const frontend::TraceOptions& options) {
   std::string source;
-  if (!readSource(path, source)) return kRunFailed;
-  return traceThrough(std::cout, path, std::move(source), currentDateTime, options);
+  if (!readSource(path, source)) return frontend::kRunFailed;
+  return frontend::traceThrough(std::cout, path, std::move(source), frontend::currentDateTime, options);
 }
 
 int run(const std::vector<std::string>& args) {
@@ -130,12 +130,12 @@ int runProgram(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   using namespace sorvane;
-  console::init();
-  console::catchInterruptions();
+  platform::init();
+  platform::catchInterruptions();
   const std::vector<std::string> args = platform::arguments(argc, argv);
   const int status = runProgram(args);
   // A file run in a window of its own (a double-click) would vanish with its
   // report. The session ends by the user's own choice and never waits.
-  if (args.size() >= 2 && console::ownsItsWindow()) console::waitForEnter();
+  if (args.size() >= 2 && platform::ownsItsWindow()) platform::waitForEnter();
   return status;
 }

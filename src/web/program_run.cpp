@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "runtime/interruption.h"
-#include "sorvane/report.h"
+#include "frontend/report.h"
 
 namespace web {
 
@@ -22,7 +22,7 @@ constexpr unsigned kOutcomesPerLook = 64;
 
 }  // namespace
 
-PageRun::PageRun(std::string_view fileName, std::string source, Options options, const sorvane::DateTimeSource& now)
+PageRun::PageRun(std::string_view fileName, std::string source, Options options, const frontend::DateTimeSource& now)
     : fileName(fileName),
       env(runtime::NewEnvironment()),
       run(std::move(source), *env, runOptions(options.steps)),
@@ -31,7 +31,7 @@ PageRun::PageRun(std::string_view fileName, std::string source, Options options,
       steps(options.traceRows) {
   // Dated when the run starts, as the console dates it.
   std::ostringstream out;
-  sorvane::printExecutionHeader(out, this->fileName, now());
+  frontend::printExecutionHeader(out, this->fileName, now());
   header = out.str();
 }
 
@@ -76,21 +76,21 @@ void PageRun::settle() {
   std::ostringstream out;
   out << header;
   const runtime::ObjectRef& value = run.result();
-  sorvane::printResults(out, *value, *env, run.elapsed());
-  sorvane::printExecutionFooter(out);
+  frontend::printResults(out, *value, *env, run.elapsed());
+  frontend::printExecutionFooter(out);
   result.report = out.str();
   if (runtime::isInterruption(*value)) {
-    result.status = sorvane::kRunInterrupted;
+    result.status = frontend::kRunInterrupted;
   } else if (value->Type() == "ERROR") {
-    result.status = sorvane::kRunFailed;
+    result.status = frontend::kRunFailed;
     const auto& error = static_cast<const runtime::Error&>(*value);
-    checker::RuntimeErrorNote note =
-        checker::explainFailedRun(run.source(), error.Message, error.Origin, run.failurePosition());
+    explain::RuntimeErrorNote note =
+        explain::explainFailedRun(run.source(), error.Message, error.Origin, run.failurePosition());
     result.errorLine = note.line;
     result.errorColumn = note.column;
     result.explanation = std::move(note.text);
   } else {
-    result.status = sorvane::kRunSucceeded;
+    result.status = frontend::kRunSucceeded;
   }
   outcomeReady = true;
 }

@@ -16,8 +16,8 @@
 #include "evaluator/program_run.h"
 #include "lexer/source_map.h"
 #include "runtime/environment.h"
-#include "sorvane/file_run.h"
-#include "sorvane/report.h"
+#include "frontend/file_run.h"
+#include "frontend/report.h"
 #include "stepper/snapshot.h"
 #include "stepper/trace.h"
 
@@ -45,7 +45,7 @@ class PageRun {
   };
 
   PageRun(std::string_view fileName, std::string source, Options options,
-          const sorvane::DateTimeSource& now = sorvane::currentDateTime);
+          const frontend::DateTimeSource& now = frontend::currentDateTime);
   PageRun(const PageRun&) = delete;
   PageRun& operator=(const PageRun&) = delete;
 

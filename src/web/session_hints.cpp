@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "checker/checker.h"
-#include "checker/runtime_errors.h"
+#include "explain/runtime_errors.h"
 #include "runtime/interruption.h"
 
 namespace web {
@@ -34,7 +34,7 @@ void SessionHints::lineRan(std::string_view trimmed, const runtime::ObjectRef& r
                            const runtime::Environment& env) {
   if (!result || result->Type() != "ERROR" || runtime::isInterruption(*result)) return;
   const auto& error = static_cast<const runtime::Error&>(*result);
-  const std::string meaning = checker::explainRuntimeError(error.Message);
+  const std::string meaning = explain::explainRuntimeError(error.Message);
   if (!meaning.empty()) {
     explanation = "💡 " + meaning;
     for (const HeldError& held : heldErrors) {

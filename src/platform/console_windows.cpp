@@ -5,7 +5,7 @@
 // evaluator's flag; Ctrl+Break still ends the program at once.
 #ifdef _WIN32
 
-#include "sorvane/console.h"
+#include "platform/console.h"
 
 #include <atomic>
 #include <cstdio>
@@ -24,10 +24,10 @@
 #include <io.h>
 
 #include "runtime/interruption.h"
-#include "sorvane/console_text.h"
+#include "platform/console_text.h"
 #include "sorvane/utf16.h"
 
-namespace sorvane::console {
+namespace platform {
 
 namespace {
 
@@ -66,8 +66,8 @@ class ConsoleOutput final : public std::streambuf {
   static constexpr std::size_t kFlushBytes = 16384;
 
   void writeWhole() {
-    const std::size_t whole = wholeCharactersPrefix(pending);
-    const std::wstring wide = utf8ToUtf16<wchar_t>(std::string_view(pending).substr(0, whole));
+    const std::size_t whole = sorvane::wholeCharactersPrefix(pending);
+    const std::wstring wide = sorvane::utf8ToUtf16<wchar_t>(std::string_view(pending).substr(0, whole));
     for (std::size_t at = 0; at < wide.size();) {
       const std::size_t count = nextConsoleWrite(std::wstring_view(wide).substr(at));
       DWORD written = 0;
@@ -232,6 +232,6 @@ void waitForEnter() {
   }
 }
 
-}  // namespace sorvane::console
+}  // namespace platform
 
 #endif

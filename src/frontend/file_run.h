@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "checker/runtime_errors.h"
+#include "explain/runtime_errors.h"
 
-namespace sorvane {
+namespace frontend {
 
 // The exit status of a run.
 inline constexpr int kRunSucceeded = 0;
@@ -26,6 +26,6 @@ using DateTimeSource = std::function<std::string()>;
 // receives the French explanation of the error a failed run ended with, on
 // its line (nothing for a run that succeeded or was stopped).
 int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
-                  checker::RuntimeErrorNote* failure = nullptr);
+                  explain::RuntimeErrorNote* failure = nullptr);
 
-}  // namespace sorvane
+}  // namespace frontend

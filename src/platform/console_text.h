@@ -12,7 +12,7 @@
 
 #include "sorvane/utf16.h"
 
-namespace sorvane {
+namespace platform {
 
 inline constexpr char16_t kCtrlZ = 0x1A;
 
@@ -66,14 +66,14 @@ class ConsoleInputText {
       carried.assign(1, text.back());
       text.pop_back();
     }
-    read.bytes = utf16ToUtf8(text);
+    read.bytes = sorvane::utf16ToUtf8(text);
     return read;
   }
 
   // The input ended with no Ctrl+Z line: a first half still waiting will
   // never have its second and becomes U+FFFD.
   std::string finish() {
-    std::string bytes = utf16ToUtf8(carried);
+    std::string bytes = sorvane::utf16ToUtf8(carried);
     carried.clear();
     return bytes;
   }
@@ -89,4 +89,4 @@ class ConsoleInputText {
   bool atLineStart = true;
 };
 
-}  // namespace sorvane
+}  // namespace platform

@@ -6,7 +6,7 @@
 
 #ifndef _WIN32
 
-namespace sorvane::console {
+namespace platform {
 
 enum class WaitResult { Ready, Interrupted, Resized, TimedOut };
 
@@ -18,6 +18,6 @@ WaitResult waitForInput(int timeoutMilliseconds);
 // From here on a change of the terminal's size ends a wait with Resized.
 void catchResizes();
 
-}  // namespace sorvane::console
+}  // namespace platform
 
 #endif

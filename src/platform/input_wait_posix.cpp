@@ -1,6 +1,6 @@
 #ifndef _WIN32
 
-#include "sorvane/input_wait_posix.h"
+#include "platform/input_wait_posix.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,7 +11,7 @@
 
 #include "runtime/interruption.h"
 
-namespace sorvane::console {
+namespace platform {
 
 namespace {
 
@@ -69,6 +69,6 @@ WaitResult waitForInput(int timeoutMilliseconds) {
   return result;
 }
 
-}  // namespace sorvane::console
+}  // namespace platform
 
 #endif

@@ -1,20 +1,20 @@
-#include "sorvane/step_mode.h"
+#include "frontend/step_mode.h"
 
 #include <memory>
 #include <utility>
 
-#include "checker/runtime_errors.h"
+#include "explain/runtime_errors.h"
 #include "evaluator/program_run.h"
 #include "lexer/source_map.h"
 #include "runtime/environment.h"
 #include "runtime/interruption.h"
-#include "sorvane/platform.h"
-#include "sorvane/report.h"
+#include "platform/platform.h"
+#include "frontend/report.h"
 #include "stepper/snapshot.h"
 #include "stepper/step_text.h"
 #include "stepper/trace_table.h"
 
-namespace sorvane {
+namespace frontend {
 
 namespace {
 
@@ -94,8 +94,8 @@ int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path
       shown = "\n" + stepper::stepHeading(line, map.lineText(line)) + "   ❌ " + error.Message + "\n";
     }
     // What the error means, in French, and where it arose.
-    const checker::RuntimeErrorNote note =
-        checker::explainFailedRun(run.source(), error.Message, error.Origin, run.failurePosition());
+    const explain::RuntimeErrorNote note =
+        explain::explainFailedRun(run.source(), error.Message, error.Origin, run.failurePosition());
     if (!note.text.empty()) shown += "   💡 " + note.text + "\n";
     write(out, shown);
   }
@@ -126,4 +126,4 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
   return statusOf(*run.result());
 }
 
-}  // namespace sorvane
+}  // namespace frontend

@@ -1,12 +1,12 @@
-#include "sorvane/report.h"
+#include "frontend/report.h"
 
 #include <cstddef>
 #include <ctime>
 #include <vector>
 
-#include "sorvane/platform.h"
+#include "platform/platform.h"
 
-namespace sorvane {
+namespace frontend {
 
 namespace {
 
@@ -144,4 +144,4 @@ void printExecutionFooter(std::ostream& out) {
   write(out, std::string(kBottomBorder) + "\n");
 }
 
-}  // namespace sorvane
+}  // namespace frontend

@@ -1,14 +1,14 @@
 #ifndef _WIN32
 
-#include "sorvane/terminal_posix.h"
+#include "platform/terminal_posix.h"
 
 #include <cerrno>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "sorvane/input_wait_posix.h"
+#include "platform/input_wait_posix.h"
 
-namespace sorvane::console {
+namespace platform {
 
 namespace {
 
@@ -84,6 +84,6 @@ void PosixTerminal::stopEditing() {
   if (haveCooked) tcsetattr(STDIN_FILENO, TCSADRAIN, &cooked);
 }
 
-}  // namespace sorvane::console
+}  // namespace platform
 
 #endif

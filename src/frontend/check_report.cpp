@@ -1,4 +1,4 @@
-#include "sorvane/check_report.h"
+#include "frontend/check_report.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 #include "lexer/source_map.h"
 #include "lineedit/char_width.h"
 
-namespace sorvane {
+namespace frontend {
 
 namespace {
 
@@ -81,4 +81,4 @@ int printCheck(std::ostream& out, std::string_view path, std::string_view source
   return anyError ? 1 : 0;
 }
 
-}  // namespace sorvane
+}  // namespace frontend

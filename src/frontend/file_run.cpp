@@ -1,4 +1,4 @@
-#include "sorvane/file_run.h"
+#include "frontend/file_run.h"
 
 #include <chrono>
 #include <memory>
@@ -7,13 +7,13 @@
 #include "evaluator/program_run.h"
 #include "runtime/environment.h"
 #include "runtime/interruption.h"
-#include "sorvane/report.h"
+#include "frontend/report.h"
 
-namespace sorvane {
+namespace frontend {
 
 // Only the running of the code is timed.
 int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
-                  checker::RuntimeErrorNote* failure) {
+                  explain::RuntimeErrorNote* failure) {
   const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
   evaluator::ProgramRun run(std::move(source), *env);
 
@@ -27,10 +27,10 @@ int executeSource(std::ostream& out, std::string_view path, std::string source, 
   if (runtime::isInterruption(*result)) return kRunInterrupted;
   if (failure != nullptr && result->Type() == "ERROR") {
     const auto& error = static_cast<const runtime::Error&>(*result);
-    *failure = checker::explainFailedRun(run.source(), error.Message, error.Origin, run.failurePosition());
+    *failure = explain::explainFailedRun(run.source(), error.Message, error.Origin, run.failurePosition());
   }
   // Scripts and graders must see a failed program as a failure.
   return result->Type() == "ERROR" ? kRunFailed : kRunSucceeded;
 }
 
-}  // namespace sorvane
+}  // namespace frontend
