@@ -8,14 +8,9 @@
 #include <string_view>
 
 #include "explain/runtime_errors.h"
+#include "frontend/stepped_run.h"
 
 namespace frontend {
-
-// The exit status of a run.
-inline constexpr int kRunSucceeded = 0;
-inline constexpr int kRunFailed = 1;
-// The conventional status of a program stopped by Ctrl+C.
-inline constexpr int kRunInterrupted = 130;
 
 // The local date and time as the report's header shows them,
 // "HH:MM:SS - DD/MM/YYYY", read when the header is written.

@@ -3,13 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "explain/runtime_errors.h"
-#include "evaluator/program_run.h"
-#include "lexer/source_map.h"
-#include "runtime/environment.h"
-#include "runtime/interruption.h"
-#include "platform/platform.h"
 #include "frontend/report.h"
+#include "frontend/stepped_run.h"
+#include "platform/platform.h"
 #include "stepper/snapshot.h"
 #include "stepper/step_text.h"
 #include "stepper/trace_table.h"
@@ -20,22 +16,9 @@ namespace {
 
 void write(std::ostream& out, std::string_view text) { out << text << std::flush; }
 
-int statusOf(const runtime::Object& result) {
-  if (runtime::isInterruption(result)) return kRunInterrupted;
-  return result.Type() == "ERROR" ? kRunFailed : kRunSucceeded;
-}
-
-void printReport(std::ostream& out, std::string_view path, const DateTimeSource& now,
-                 const evaluator::ProgramRun& run, const runtime::Environment& env) {
+void printReport(std::ostream& out, std::string_view path, const DateTimeSource& now, const SteppedRun& run) {
   printExecutionHeader(out, path, now());
-  printResults(out, *run.result(), env, run.elapsed());
-  printExecutionFooter(out);
-}
-
-evaluator::ProgramRun::Options steppedRun() {
-  evaluator::ProgramRun::Options options;
-  options.steps = true;
-  return options;
+  run.printResults(out);
 }
 
 enum class Key { Next, Continue, Stop };
@@ -56,62 +39,54 @@ Key readKey(repl::ByteSource& keys) {
   return Key::Next;
 }
 
+// The line that failed, its error, and what the error means.
+std::string failureText(const SteppedRun& run) {
+  const runtime::Error* error = failureOf(run.result());
+  if (error == nullptr) return "";
+  std::string shown;
+  if (const std::size_t line = run.failureLine(); line != 0) {
+    shown = "\n" + stepper::stepHeading(line, run.lines().lineText(line)) + "   ❌ " + error->Message + "\n";
+  }
+  const explain::RuntimeErrorNote note = run.failureNote();
+  if (!note.text.empty()) shown += "   💡 " + note.text + "\n";
+  return shown;
+}
+
 }  // namespace
 
 int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path, std::string source,
                 const DateTimeSource& now) {
-  const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
-  evaluator::ProgramRun run(std::move(source), *env, steppedRun());
-  const lexer::SourceMap map(run.source());
+  SteppedRun run(std::move(source), {.steps = true});
   write(out, "\n⏭️  PAS À PAS: " + std::string(baseName(path)) +
                  "\n   Entrée: pas suivant · c puis Entrée: continuer jusqu'à la fin · q puis Entrée "
                  "(ou Ctrl+C): arrêter\n");
   stepper::Snapshot before;
   bool waiting = true;
-  for (;;) {
-    const machine::Outcome outcome = run.resume();
-    if (outcome.state == machine::Outcome::State::Finished) break;
-    if (outcome.state != machine::Outcome::State::Stepped || !waiting) continue;
-    const std::size_t line = map.positionOf(outcome.position).line;
-    stepper::Snapshot after = stepper::snapshotOf(*env);
-    write(out, "\n" + stepper::stepHeading(line, map.lineText(line)) +
+  for (SteppedRun::Pause pause = run.advance(); pause != SteppedRun::Pause::Finished; pause = run.advance()) {
+    if (pause != SteppedRun::Pause::Step || !waiting) continue;
+    const std::size_t line = run.stepLine();
+    stepper::Snapshot after = stepper::snapshotOf(run.variables());
+    write(out, "\n" + stepper::stepHeading(line, run.lines().lineText(line)) +
                    stepper::changesText(stepper::changesBetween(before, after)));
     before = std::move(after);
     const Key key = readKey(keys);
     if (key == Key::Stop) {
-      runtime::ClearInterruption();
       run.stop();
       break;
     }
     if (key == Key::Continue) waiting = false;
   }
-  const runtime::Object& result = *run.result();
-  if (result.Type() == "ERROR" && !runtime::isInterruption(result)) {
-    const auto& error = static_cast<const runtime::Error&>(result);
-    std::string shown;
-    if (run.failurePosition() != runtime::kNoPosition) {
-      const std::size_t line = map.positionOf(run.failurePosition()).line;
-      shown = "\n" + stepper::stepHeading(line, map.lineText(line)) + "   ❌ " + error.Message + "\n";
-    }
-    // What the error means, in French, and where it arose.
-    const explain::RuntimeErrorNote note =
-        explain::explainFailedRun(run.source(), error.Message, error.Origin, run.failurePosition());
-    if (!note.text.empty()) shown += "   💡 " + note.text + "\n";
-    write(out, shown);
-  }
-  printReport(out, path, now, run, *env);
-  return statusOf(result);
+  write(out, failureText(run));
+  printReport(out, path, now, run);
+  return run.status();
 }
 
 int traceThrough(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
                  const TraceOptions& options) {
-  const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
-  evaluator::ProgramRun run(std::move(source), *env, steppedRun());
-  const lexer::SourceMap map(run.source());
+  SteppedRun run(std::move(source), {.steps = true});
   stepper::Trace trace(options.maxRows);
-  for (machine::Outcome outcome = run.resume(); outcome.state != machine::Outcome::State::Finished;
-       outcome = run.resume()) {
-    if (outcome.state == machine::Outcome::State::Stepped) trace.record(map.positionOf(outcome.position).line, *env);
+  for (SteppedRun::Pause pause = run.advance(); pause != SteppedRun::Pause::Finished; pause = run.advance()) {
+    if (pause == SteppedRun::Pause::Step) trace.record(run.stepLine(), run.variables());
   }
   if (options.printTable) write(out, stepper::traceTable(trace));
   if (!options.csvPath.empty()) {
@@ -122,8 +97,8 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
       write(out, "\n❌ Tableau de suivi non écrit: " + failure + "\n");
     }
   }
-  printReport(out, path, now, run, *env);
-  return statusOf(*run.result());
+  printReport(out, path, now, run);
+  return run.status();
 }
 
 }  // namespace frontend
