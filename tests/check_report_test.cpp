@@ -47,6 +47,28 @@ TEST(CheckReport, WarningsAloneSucceed) {
   EXPECT_EQ(status, 0);
 }
 
+// Each kind of warning: a program that runs as written, whose check says
+// "attention" and succeeds, so that a script or a grader does not refuse it.
+TEST(CheckReport, EachKindOfWarningAloneSucceeds) {
+  const struct {
+    const char* source;
+    const char* heading;
+  } cases[] = {
+      {"x = 1;\n", "prog.sorvane:1:6: attention: point-virgule inutile"},
+      {"x = 010\n", "prog.sorvane:1:5: attention: « 010 » commence par 0"},
+      {"y = (SI 1 > 2 ALORS 1 FIN) + 1\n", "prog.sorvane:1:6: attention: ce SI n'a pas de SINON"},
+      {"y = a\n", "prog.sorvane:1:5: attention: « a » est lu ici avant"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    int status = -1;
+    const std::string out = checked(c.source, &status);
+    EXPECT_EQ(out.rfind(c.heading, 0), 0u) << out;
+    EXPECT_NE(out.find("\n0 erreur, 1 avertissement\n"), std::string::npos) << out;
+    EXPECT_EQ(status, 0);
+  }
+}
+
 // The caret stands under the column whatever comes before it: tabs are kept,
 // a wide character takes two columns, and ~ marks the rest of the place.
 TEST(CheckReport, TheCaretLinesUpUnderThePlace) {

@@ -351,6 +351,8 @@ TEST(PageSessionHints, ExplainTheLinesThatHadAProblem) {
       {"a = 1 / 0", {"division par zéro"}},
       {"c = 2", {}},
       {"b = a + 1", {"division par zéro", "Cette erreur vient d'une ligne précédente, « a = 1 / 0 »"}},
+      // Carried on through b, the error still comes from the line that made it.
+      {"d = b * 2", {"division par zéro", "Cette erreur vient d'une ligne précédente, « a = 1 / 0 »"}},
       {"x + 1", {}},
       {"EFFACER", {}},
       {"x + 1", {"« x » n'a pas encore de valeur"}},

@@ -73,7 +73,7 @@ std::string traceTable(const Trace& trace) {
   if (trace.leftOut() > 0) {
     text += "   ⚠️  " + std::to_string(trace.leftOut()) + (trace.leftOut() == 1 ? " étape suivante n'est" : " étapes suivantes ne sont") +
             " pas dans le tableau, limité à " + std::to_string(trace.maximum()) +
-            " lignes (--trace-max N pour en garder plus)\n";
+            (trace.maximum() == 1 ? " ligne" : " lignes") + " (--trace-max N pour en garder plus)\n";
   }
   return text;
 }
