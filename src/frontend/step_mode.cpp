@@ -6,6 +6,7 @@
 #include "frontend/report.h"
 #include "frontend/stepped_run.h"
 #include "platform/platform.h"
+#include "repl/session.h"
 #include "stepper/snapshot.h"
 #include "stepper/step_text.h"
 #include "stepper/trace_table.h"
@@ -14,7 +15,7 @@ namespace frontend {
 
 namespace {
 
-void write(std::ostream& out, std::string_view text) { out << text << std::flush; }
+using repl::write;
 
 void printReport(std::ostream& out, std::string_view path, const DateTimeSource& now, const SteppedRun& run) {
   printExecutionHeader(out, path, now());

@@ -19,6 +19,10 @@ namespace repl {
 // Written before each line is read.
 inline constexpr std::string_view kPrompt = "🇫🇷 >> ";
 
+// Writes text and flushes it, so that a person sees it before the program
+// waits for a key or stops.
+void write(std::ostream& out, std::string_view text);
+
 void printWelcomeBanner(std::ostream& out);
 void printHelp(std::ostream& out);
 void printGoodbye(std::ostream& out);

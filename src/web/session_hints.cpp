@@ -32,7 +32,7 @@ void SessionHints::checkLine(std::string_view trimmed, const runtime::Environmen
 
 void SessionHints::lineRan(std::string_view trimmed, const runtime::ObjectRef& result,
                            const runtime::Environment& env) {
-  if (!result || result->Type() != "ERROR" || runtime::isInterruption(*result)) return;
+  if (!result || result->kind() != runtime::ObjectKind::Error || runtime::isInterruption(*result)) return;
   const auto& error = static_cast<const runtime::Error&>(*result);
   const std::string meaning = explain::explainRuntimeError(error.Message);
   if (!meaning.empty()) {
@@ -48,7 +48,7 @@ void SessionHints::lineRan(std::string_view trimmed, const runtime::ObjectRef& r
   // now, the earlier ones with their lines, the new ones with this one.
   std::vector<HeldError> now;
   for (const auto& binding : env.GetAll()) {
-    if (binding.value->Type() != "ERROR") continue;
+    if (binding.value->kind() != runtime::ObjectKind::Error) continue;
     std::string line(trimmed);
     for (const HeldError& held : heldErrors) {
       if (held.error.get() == binding.value.get()) line = held.line;
