@@ -5,13 +5,13 @@
 #include <sstream>
 #include <string>
 
-#include "sorvane/check_report.h"
+#include "frontend/check_report.h"
 
 namespace {
 
 std::string checked(const std::string& source, int* status = nullptr) {
   std::ostringstream out;
-  const int s = sorvane::printCheck(out, "prog.sorvane", source);
+  const int s = frontend::printCheck(out, "prog.sorvane", source);
   if (status != nullptr) *status = s;
   return out.str();
 }
@@ -45,6 +45,28 @@ TEST(CheckReport, WarningsAloneSucceed) {
   const std::string out = checked("y = a\nz = b\n", &status);
   EXPECT_NE(out.find("\n0 erreur, 2 avertissements\n"), std::string::npos) << out;
   EXPECT_EQ(status, 0);
+}
+
+// Each kind of warning: a program that runs as written, whose check says
+// "attention" and succeeds, so that a script or a grader does not refuse it.
+TEST(CheckReport, EachKindOfWarningAloneSucceeds) {
+  const struct {
+    const char* source;
+    const char* heading;
+  } cases[] = {
+      {"x = 1;\n", "prog.sorvane:1:6: attention: point-virgule inutile"},
+      {"x = 010\n", "prog.sorvane:1:5: attention: « 010 » commence par 0"},
+      {"y = (SI 1 > 2 ALORS 1 FIN) + 1\n", "prog.sorvane:1:6: attention: ce SI n'a pas de SINON"},
+      {"y = a\n", "prog.sorvane:1:5: attention: « a » est lu ici avant"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    int status = -1;
+    const std::string out = checked(c.source, &status);
+    EXPECT_EQ(out.rfind(c.heading, 0), 0u) << out;
+    EXPECT_NE(out.find("\n0 erreur, 1 avertissement\n"), std::string::npos) << out;
+    EXPECT_EQ(status, 0);
+  }
 }
 
 // The caret stands under the column whatever comes before it: a tab is
@@ -128,7 +150,7 @@ TEST(CheckReport, StrayBytesEachHaveTheirColumnAndCaret) {
 // wipe the screen and claim success is shown for what it is.
 TEST(CheckReport, ControlsInTheLineAndThePathAreShownNotSent) {
   std::ostringstream out;
-  sorvane::printCheck(out, "d\x1b[2J.sorvane", "\r\x1b[2K\x1b[1A\x1b[2K\x1b]0;devoir OK\aAucun problème trouvé.\x1b[8m\n");
+  frontend::printCheck(out, "d\x1b[2J.sorvane", "\r\x1b[2K\x1b[1A\x1b[2K\x1b]0;devoir OK\aAucun problème trouvé.\x1b[8m\n");
   const std::string text = out.str();
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -153,7 +175,7 @@ TEST(CheckReport, PrintsTheFirstHundredAndCountsTheRest) {
   const std::string out = checked(source);
   std::size_t printed = 0;
   for (std::size_t at = out.find(": erreur: "); at != std::string::npos; at = out.find(": erreur: ", at + 1)) ++printed;
-  EXPECT_EQ(printed, sorvane::kMaxPrinted);
+  EXPECT_EQ(printed, frontend::kMaxPrinted);
   EXPECT_NE(out.find("\n… et 50 autres problèmes après la ligne 100 : corrigez d'abord ceux-ci.\n\n150 erreurs, 0 "
                      "avertissement\n"),
             std::string::npos)

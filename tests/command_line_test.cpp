@@ -77,12 +77,18 @@ TEST(CommandLineProblems, AreToldInFrench) {
        "--trace-csv écrirait le tableau dans « P.SORVANE » : donnez un nom en .csv"},
       {{"sorvane", "--trace-csv", "p.SorVane", "p.sorvane"},
        "--trace-csv écrirait le tableau dans « p.SorVane » : donnez un nom en .csv"},
-      {{"sorvane", "--trace-max", "5", "--verifier", "p.sorvane"}, "--trace-max ne va qu'avec --trace ou --trace-csv"},
+      // A trace setting beside another action: it names both, and says why
+      // they do not go together.
+      {{"sorvane", "--trace-max", "5", "--verifier", "p.sorvane"},
+       "--trace-max règle le tableau de suivi, que --verifier ne fait pas : choisissez l'un ou l'autre"},
       {{"sorvane", "--pas-a-pas", "p.sorvane", "--trace-csv", "t.csv"},
-       "--trace-csv ne va qu'avec --trace ou --trace-csv"},
+       "--trace-csv règle le tableau de suivi, que --pas-a-pas ne fait pas : choisissez l'un ou l'autre"},
   };
   const std::string badCount = "--trace-max attend un nombre de lignes, de 1 à 1000000000";
-  for (const char* count : {"0", "-5", "dix", "1000000001", "99999999999999999999", "", "5 "}) {
+  // Past the limit, and past what 32 bits hold: 2^32 + 1 and 5e9 must be
+  // refused, not wrapped to 1 and 705032704.
+  for (const char* count : {"0", "-5", "dix", "1000000001", "99999999999999999999", "", "5 ", "4294967297",
+                            "5000000000", "4294967296", "18446744073709551617"}) {
     rows.push_back({{"sorvane", "--trace-max", count, "--trace", "p.sorvane"}, badCount});
   }
   rows.push_back({{"sorvane", "--trace", "p.sorvane", "--trace-max"}, badCount});
@@ -96,7 +102,7 @@ TEST(CommandLineProblems, AreToldInFrench) {
 TEST(CommandLineTraces, TakeTheirRowsAndFileInAnyOrder) {
   struct Row {
     std::vector<std::string> args;
-    sorvane::TraceOptions wanted;
+    frontend::TraceOptions wanted;
   };
   const std::vector<Row> rows = {
       {{"sorvane", "--trace", "p.sorvane"}, {1000, true, ""}},
@@ -104,6 +110,11 @@ TEST(CommandLineTraces, TakeTheirRowsAndFileInAnyOrder) {
       {{"sorvane", "--trace-max", "10", "--trace", "p.sorvane"}, {10, true, ""}},
       {{"sorvane", "--trace", "p.sorvane", "--trace-max", "1000000000"}, {1000000000, true, ""}},
       {{"sorvane", "--trace-csv", "t.csv", "--trace", "--trace-max", "1", "p.sorvane"}, {1, true, "t.csv"}},
+      // --trace-max alone is a trace with that many rows, shown on screen.
+      {{"sorvane", "--trace-max", "7", "p.sorvane"}, {7, true, ""}},
+      {{"sorvane", "--trace-max", "0001000", "p.sorvane"}, {1000, true, ""}},
+      // With --trace-csv alone, the rows go to the file only.
+      {{"sorvane", "--trace-max", "3", "--trace-csv", "t.csv", "p.sorvane"}, {3, false, "t.csv"}},
   };
   for (const Row& row : rows) {
     const sorvane::Invocation invocation = sorvane::parseCommandLine(row.args);

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "sorvane/console_text.h"
+#include "platform/console_text.h"
 #include "text/utf16.h"
 
 namespace {
 
-using sorvane::ConsoleInputText;
-using sorvane::ConsoleRead;
-using sorvane::nextConsoleWrite;
+using platform::ConsoleInputText;
+using platform::ConsoleRead;
+using platform::nextConsoleWrite;
 using text::utf16ToUtf8;
 using text::utf8ToUtf16;
 using text::wholeCharactersPrefix;

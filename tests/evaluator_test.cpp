@@ -315,34 +315,33 @@ TEST_F(Interruption, AskedBeforeTheRunNothingRuns) {
   }
 }
 
-TEST_F(Interruption, StopsAtTheNextTurnAndBindsNothingMore) {
-  runtime::RequestInterruptionAtNextTurn();
+// A stop that comes while the run is under way (here while it is paused
+// after its first statement) ends it at the loop's next turn: what ran before
+// stays; the assignment under way and what follows do not happen.
+TEST_F(Interruption, MidRunStopsAtTheNextTurnAndBindsNothingMore) {
   const struct {
     std::string source;
-    std::string bindingsAfter;
+    std::vector<std::string> unbound;
   } cases[] = {
-      // What ran before stays; the assignment under way and what follows do not happen.
-      {"a = 1; z = BOUCLE i DE 1 A 10 y = i FIN; b = 2", "a=1"},
-      {"a = 1; z = 2 * (BOUCLE i DE 1 A 10 FIN)", "a=1"},
-      // The stop outranks an error met earlier in the same expression.
-      {"inconnu + BOUCLE i DE 1 A 3 FIN", ""},
+      {"a = 1; z = BOUCLE i DE 1 A 10 y = i FIN; b = 2", {"z", "b", "y"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     auto env = runtime::NewEnvironment();
-    const ObjectRef result = run(c.source, *env);
-    EXPECT_EQ(describe(result), "ERROR ERROR: exécution interrompue");
-    EXPECT_TRUE(runtime::isInterruption(*result));
-    EXPECT_EQ(bindingsOf(*env), c.bindingsAfter);
+    evaluator::ProgramRun::Options options;
+    options.steps = true;
+    options.turnsBetweenLooks = 1;
+    evaluator::ProgramRun run(c.source, *env, options);
+    // Paused after a = 1: the stop comes before the loop's first turn.
+    ASSERT_EQ(run.resume().state, machine::Outcome::State::Stepped);
+    runtime::RequestInterruption();
+    machine::Outcome outcome = run.resume();
+    while (outcome.state != machine::Outcome::State::Finished) outcome = run.resume();
+    EXPECT_TRUE(runtime::isInterruption(*run.result()));
+    EXPECT_EQ(bindingsOf(*env).rfind("a=1", 0), 0u) << bindingsOf(*env);
+    for (const std::string& name : c.unbound) EXPECT_FALSE(env->Get(name).second) << name;
     EXPECT_TRUE(runtime::InterruptionRequested());
   }
-}
-
-TEST_F(Interruption, AtTheNextTurnLeavesCodeWithoutLoopsAlone) {
-  runtime::RequestInterruptionAtNextTurn();
-  auto env = runtime::NewEnvironment();
-  EXPECT_EQ(describe(run("x = 6 * 7", *env)), "INTEGER 42");
-  EXPECT_FALSE(runtime::isInterruption(*run("1 / 0", *env)));
 }
 
 TEST(Values, DisplayTexts) {

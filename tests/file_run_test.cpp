@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "sorvane/file_run.h"
+#include "frontend/file_run.h"
 #include "token/level.h"
 
 namespace {
@@ -18,7 +18,7 @@ struct Outcome {
 
 Outcome runSource(std::string source) {
   std::ostringstream out;
-  const int status = sorvane::executeSource(out, "prog.sorvane", std::move(source), [] { return std::string("00:00:00 - 01/01/2026"); });
+  const int status = frontend::executeSource(out, "prog.sorvane", std::move(source), [] { return std::string("00:00:00 - 01/01/2026"); });
   return {status, out.str()};
 }
 
@@ -30,14 +30,14 @@ std::string repeat(const std::string& text, int times) {
 
 TEST(FileRun, ManyStatementsRunAsOneProgram) {
   const Outcome outcome = runSource("x = 0\n" + repeat("x = x + 1\ny = x * 2 - (x / 3)\n", 30000) + "x");
-  EXPECT_EQ(outcome.status, sorvane::kRunSucceeded);
+  EXPECT_EQ(outcome.status, frontend::kRunSucceeded);
   EXPECT_NE(outcome.report.find("   📊 30000\n"), std::string::npos);
   EXPECT_NE(outcome.report.find("│ y                       │ 50000 "), std::string::npos);
 }
 
 TEST(FileRun, AFailureStopsTheProgramWhereverItIs) {
   const Outcome outcome = runSource(repeat("x = 1\n", 25000) + "y = inconnu\n" + repeat("z = 2\n", 25000));
-  EXPECT_EQ(outcome.status, sorvane::kRunFailed);
+  EXPECT_EQ(outcome.status, frontend::kRunFailed);
   EXPECT_NE(outcome.report.find("   identifier not found: inconnu\n"), std::string::npos);
   EXPECT_EQ(outcome.report.find("│ z "), std::string::npos);
   EXPECT_NE(outcome.report.find("Variables créées: 1\n"), std::string::npos);
@@ -46,7 +46,7 @@ TEST(FileRun, AFailureStopsTheProgramWhereverItIs) {
 TEST(FileRun, ValueIsTheLastStatementsOrNull) {
   EXPECT_NE(runSource("x = 6 * 7").report.find("   📊 42\n"), std::string::npos);
   EXPECT_EQ(runSource("x = 6 * 7\nSI 0 ALORS 1 FIN").report.find("RÉSULTAT FINAL"), std::string::npos);
-  EXPECT_EQ(runSource("").status, sorvane::kRunSucceeded);
+  EXPECT_EQ(runSource("").status, frontend::kRunSucceeded);
 }
 
 }  // namespace
@@ -75,10 +75,10 @@ const std::string kHeader =
 Outcome runLevelTwo(std::string source, std::string input, std::optional<token::Level> level = std::nullopt) {
   std::ostringstream out;
   TextBytes bytes(std::move(input));
-  sorvane::RunSetting setting;
+  frontend::RunSetting setting;
   setting.level = level;
   setting.input = &bytes;
-  const int status = sorvane::executeSource(
+  const int status = frontend::executeSource(
       out, "prog.sorvane", std::move(source), [] { return std::string("00:00:00 - 01/01/2026"); }, nullptr, setting);
   return {status, out.str()};
 }
@@ -89,7 +89,7 @@ Outcome runLevelTwo(std::string source, std::string input, std::optional<token::
 TEST(LevelTwoFileRun, ShowsLinesAndEchoesPipedReplies) {
   const Outcome outcome =
       runLevelTwo("# niveau 2\nLIRE s\nAFFICHER s, \"s =\", s / 60, \"min\", s % 60, \"s\"\n", "  125 \n");
-  EXPECT_EQ(outcome.status, sorvane::kRunSucceeded);
+  EXPECT_EQ(outcome.status, frontend::kRunSucceeded);
   EXPECT_EQ(outcome.report.substr(0, kHeader.size()), kHeader);
   EXPECT_EQ(outcome.report.substr(kHeader.size(), outcome.report.find("💾") - kHeader.size()),
             "📤 AFFICHAGE:\n❓ s ?   125 \n125 s = 2 min 5 s\n\n");
@@ -111,7 +111,7 @@ TEST(LevelTwoFileRun, ErrorsAreFrenchWithTheirLine) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = runLevelTwo(c.source, c.input);
-    EXPECT_EQ(outcome.status, sorvane::kRunFailed) << c.source;
+    EXPECT_EQ(outcome.status, frontend::kRunFailed) << c.source;
     EXPECT_NE(outcome.report.find("❌ ERREUR D'EXÉCUTION:\n" + c.message + "\n"), std::string::npos) << outcome.report;
   }
 }

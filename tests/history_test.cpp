@@ -52,6 +52,9 @@ TEST(History, DropsTheOldestPastItsLimits) {
   EXPECT_EQ(entries(byBytes), (std::vector<std::string>{"bbbb", "cccc"}));
   EXPECT_FALSE(byBytes.add(std::string(12, 'z'))) << "a line that could never fit is not kept";
   EXPECT_EQ(entries(byBytes), (std::vector<std::string>{"bbbb", "cccc"}));
+  // Eleven bytes and a line feed fill the twelve exactly: kept, alone.
+  EXPECT_TRUE(byBytes.add(std::string(11, 'y')));
+  EXPECT_EQ(entries(byBytes), (std::vector<std::string>{std::string(11, 'y')}));
 }
 
 TEST(HistoryWalk, UpGoesBackDownComesForwardToTheLineBeingTyped) {

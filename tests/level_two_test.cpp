@@ -333,13 +333,23 @@ class LevelTwoInterruption : public ::testing::Test {
   void TearDown() override { runtime::ClearInterruption(); }
 };
 
-// A condition loop that never ends is stopped by the user as BOUCLE is.
+// A condition loop that never ends is stopped by the user as BOUCLE is: the
+// stop, come while the loop turns, ends the run where it is.
 TEST_F(LevelTwoInterruption, StopsAnEndlessConditionLoop) {
-  runtime::RequestInterruptionAtNextTurn();
   auto env = runtime::NewEnvironment();
-  const ObjectRef value = evaluator::EvaluateProgram("# niveau 2\na = 1\nTANTQUE VRAI b = 2 FIN\nc = 3", *env);
-  EXPECT_TRUE(runtime::isInterruption(*value));
-  EXPECT_EQ(bindingsOf(*env), "a=1");
+  evaluator::ProgramRun::Options options;
+  options.turnsPerSlice = 1000;
+  evaluator::ProgramRun run("# niveau 2\na = 1\nTANTQUE VRAI b = 2 FIN\nc = 3", *env, options);
+  machine::Outcome outcome = run.resume();
+  for (int pauses = 0; pauses < 10 && outcome.state != machine::Outcome::State::SliceSpent; ++pauses) {
+    outcome = run.resume();
+  }
+  ASSERT_EQ(outcome.state, machine::Outcome::State::SliceSpent) << "the endless loop spends its turns";
+  runtime::RequestInterruption();
+  outcome = run.resume();
+  ASSERT_EQ(outcome.state, machine::Outcome::State::Finished);
+  EXPECT_TRUE(runtime::isInterruption(*run.result()));
+  EXPECT_EQ(bindingsOf(*env), "a=1, b=2");
 }
 
 }  // namespace

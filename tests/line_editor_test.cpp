@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runtime/interruption.h"
-#include "lineedit/edited_lines.h"
+#include "platform/edited_lines.h"
 #include "lineedit/editor.h"
 #include "lineedit/highlight.h"
 #include "lineedit/line_buffer.h"
@@ -469,7 +469,7 @@ TEST(EditedLines, TheSessionRunsOverTheEditor) {
   lineedit::History history;
   ScriptedTerminal terminal;
   Editor editor(terminal, lineedit::EditorSettings{std::string(repl::kPrompt), false, 65535}, history, nullptr);
-  lineedit::EditedLines input(editor);
+  platform::EditedLines input(editor);
   terminal.type("x = 5\r" + kUp + "\x7f" "7\r");
   terminal.type("abc\x03");
   terminal.type(kPasteStart + std::string(70000, 'a') + "\nx\n" + kPasteEnd);
@@ -487,15 +487,15 @@ TEST(EditedLines, TheSessionRunsOverTheEditor) {
 }
 
 TEST(EditedLines, WhichTerminalsEditAndColour) {
-  EXPECT_TRUE(lineedit::terminalCanEdit("xterm-256color"));
-  EXPECT_TRUE(lineedit::terminalCanEdit("linux"));
-  EXPECT_FALSE(lineedit::terminalCanEdit("dumb"));
-  EXPECT_FALSE(lineedit::terminalCanEdit(""));
-  EXPECT_FALSE(lineedit::terminalCanEdit(nullptr));
-  EXPECT_TRUE(lineedit::colourWanted(nullptr, "xterm-256color"));
-  EXPECT_FALSE(lineedit::colourWanted("1", "xterm-256color"));
-  EXPECT_FALSE(lineedit::colourWanted("", "xterm-256color")) << "NO_COLOR with any value";
-  EXPECT_FALSE(lineedit::colourWanted(nullptr, "dumb"));
+  EXPECT_TRUE(platform::terminalCanEdit("xterm-256color"));
+  EXPECT_TRUE(platform::terminalCanEdit("linux"));
+  EXPECT_FALSE(platform::terminalCanEdit("dumb"));
+  EXPECT_FALSE(platform::terminalCanEdit(""));
+  EXPECT_FALSE(platform::terminalCanEdit(nullptr));
+  EXPECT_TRUE(platform::colourWanted(nullptr, "xterm-256color"));
+  EXPECT_FALSE(platform::colourWanted("1", "xterm-256color"));
+  EXPECT_FALSE(platform::colourWanted("", "xterm-256color")) << "NO_COLOR with any value";
+  EXPECT_FALSE(platform::colourWanted(nullptr, "dumb"));
 }
 
 }  // namespace

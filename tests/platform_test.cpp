@@ -14,7 +14,7 @@
 #include <windows.h>
 #endif
 
-#include "sorvane/platform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -44,18 +44,18 @@ class Platform : public ::testing::Test {
 };
 
 TEST_F(Platform, OnlyAbsentPathsAreMissing) {
-  EXPECT_FALSE(sorvane::platform::pathMissing(at("fichier.sorvane")));
-  EXPECT_FALSE(sorvane::platform::pathMissing(at("dossier.sorvane")));
-  EXPECT_TRUE(sorvane::platform::pathMissing(at("absent.sorvane")));
-  EXPECT_TRUE(sorvane::platform::pathMissing(at("absent/x.sorvane")));
+  EXPECT_FALSE(platform::pathMissing(at("fichier.sorvane")));
+  EXPECT_FALSE(platform::pathMissing(at("dossier.sorvane")));
+  EXPECT_TRUE(platform::pathMissing(at("absent.sorvane")));
+  EXPECT_TRUE(platform::pathMissing(at("absent/x.sorvane")));
   // Through a file: nothing can exist there either.
-  EXPECT_TRUE(sorvane::platform::pathMissing(at("fichier.sorvane/x.sorvane")));
+  EXPECT_TRUE(platform::pathMissing(at("fichier.sorvane/x.sorvane")));
 }
 
 TEST_F(Platform, ReadsEveryByteUnchanged) {
   std::string contents;
   std::string error;
-  ASSERT_TRUE(sorvane::platform::readFile(at("fichier.sorvane"), contents, error)) << error;
+  ASSERT_TRUE(platform::readFile(at("fichier.sorvane"), contents, error)) << error;
   EXPECT_EQ(contents, kBytes);
 }
 
@@ -64,7 +64,7 @@ TEST_F(Platform, ReadsALargeFileWhole) {
   std::ofstream(dir / "gros.sorvane", std::ios::binary) << big;
   std::string contents;
   std::string error;
-  ASSERT_TRUE(sorvane::platform::readFile(at("gros.sorvane"), contents, error)) << error;
+  ASSERT_TRUE(platform::readFile(at("gros.sorvane"), contents, error)) << error;
   EXPECT_EQ(contents, big);
 }
 
@@ -72,11 +72,11 @@ TEST_F(Platform, FailedReadsNameTheOperationThePathAndTheSystemMessage) {
   std::string contents;
   std::string error;
   const std::string missing = at("absent.sorvane");
-  EXPECT_FALSE(sorvane::platform::readFile(missing, contents, error));
+  EXPECT_FALSE(platform::readFile(missing, contents, error));
   EXPECT_EQ(error, "open " + missing + ": " + std::strerror(ENOENT));
 
   const std::string folder = at("dossier.sorvane");
-  EXPECT_FALSE(sorvane::platform::readFile(folder, contents, error));
+  EXPECT_FALSE(platform::readFile(folder, contents, error));
 #ifdef _WIN32
   EXPECT_EQ(error, "open " + folder + ": " + std::strerror(EACCES));
 #else
@@ -181,10 +181,10 @@ TEST_F(LongPath, IsFoundAndReadInEveryForm) {
   fs::current_path(middle);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
-    EXPECT_FALSE(sorvane::platform::pathMissing(c.path));
+    EXPECT_FALSE(platform::pathMissing(c.path));
     std::string contents;
     std::string error;
-    EXPECT_TRUE(sorvane::platform::readFile(c.path, contents, error)) << error;
+    EXPECT_TRUE(platform::readFile(c.path, contents, error)) << error;
     EXPECT_EQ(contents, "x = 6 * 7\n");
   }
 }
@@ -194,10 +194,10 @@ TEST_F(LongPath, AbsentFileIsMissingAndFailsToOpen) {
   for (const fs::path& path : {deep / "absent.sorvane", fs::path(utf8(deep.filename())) / "absent.sorvane"}) {
     const std::string absent = utf8(path);
     SCOPED_TRACE(absent);
-    EXPECT_TRUE(sorvane::platform::pathMissing(absent));
+    EXPECT_TRUE(platform::pathMissing(absent));
     std::string contents;
     std::string error;
-    EXPECT_FALSE(sorvane::platform::readFile(absent, contents, error));
+    EXPECT_FALSE(platform::readFile(absent, contents, error));
     EXPECT_EQ(error, "open " + absent + ": " + std::strerror(ENOENT));
   }
 }
@@ -219,7 +219,7 @@ TEST(LongPathForm, PrefixesOnlyFullPathsFromTheLimitOn) {
       {L"\\\\?\\UNC\\serveur\\" + std::wstring(300, L'a'), L"\\\\?\\UNC\\serveur\\" + std::wstring(300, L'a')},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sorvane::platform::longPathForm(c.full), c.expected) << c.full.size() << " characters";
+    EXPECT_EQ(platform::longPathForm(c.full), c.expected) << c.full.size() << " characters";
   }
 }
 #endif

@@ -13,7 +13,7 @@
 #include "lexer/lexer.h"
 #include "parser/parser.h"
 #include "text/utf8.h"
-#include "sorvane/report.h"
+#include "frontend/report.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.ns << "ns"; }
 class DurationForm : public ::testing::TestWithParam<DurationCase> {};
 
 TEST_P(DurationForm, WritesExactUnitsWithoutTrailingZeros) {
-  EXPECT_EQ(sorvane::durationText(nanoseconds(GetParam().ns)), GetParam().text) << GetParam().ns << "ns";
+  EXPECT_EQ(frontend::durationText(nanoseconds(GetParam().ns)), GetParam().text) << GetParam().ns << "ns";
 }
 
 constexpr std::int64_t kSecond = 1'000'000'000;
@@ -83,7 +83,7 @@ TEST(TruncateString, KeepsUpTo23BytesAndCutsLongerTo20PlusDots) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
-    EXPECT_EQ(sorvane::truncateString(c.in), c.out);
+    EXPECT_EQ(frontend::truncateString(c.in), c.out);
   }
 }
 
@@ -111,11 +111,11 @@ TEST(PadRight, CountsCodePointsNotBytes) {
 }
 
 TEST(GetTypeName, NamesKindsInFrenchAndPassesOthersThrough) {
-  EXPECT_EQ(sorvane::getTypeName("INTEGER"), "Entier");
-  EXPECT_EQ(sorvane::getTypeName("BOOLEAN"), "Booléen");
-  EXPECT_EQ(sorvane::getTypeName("NULL"), "Null");
-  EXPECT_EQ(sorvane::getTypeName("ERROR"), "ERROR");
-  EXPECT_EQ(sorvane::getTypeName("integer"), "integer");
+  EXPECT_EQ(frontend::getTypeName("INTEGER"), "Entier");
+  EXPECT_EQ(frontend::getTypeName("BOOLEAN"), "Booléen");
+  EXPECT_EQ(frontend::getTypeName("NULL"), "Null");
+  EXPECT_EQ(frontend::getTypeName("ERROR"), "ERROR");
+  EXPECT_EQ(frontend::getTypeName("integer"), "integer");
 }
 
 TEST(BaseName, TakesTheTextAfterTheLastSlashOrBackslash) {
@@ -135,7 +135,7 @@ TEST(BaseName, TakesTheTextAfterTheLastSlashOrBackslash) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(sorvane::baseName(c.path), c.base);
+    EXPECT_EQ(frontend::baseName(c.path), c.base);
   }
 }
 
@@ -154,7 +154,7 @@ class FlushRecorder : public std::stringbuf {
 TEST(ExecutionHeader, FramesTheBaseNameAndDateAndIsFlushed) {
   FlushRecorder sink;
   std::ostream out(&sink);
-  sorvane::printExecutionHeader(out, "dossier/été.sorvane", "09:05:03 - 07/03/2025");
+  frontend::printExecutionHeader(out, "dossier/été.sorvane", "09:05:03 - 07/03/2025");
   const std::string expected =
       "\n"
       "╔══════════════════════════════════════════════════════════════╗\n"
@@ -169,13 +169,13 @@ TEST(ExecutionHeader, FramesTheBaseNameAndDateAndIsFlushed) {
 TEST(ExecutionHeader, LongBaseNamePushesTheBorderOut) {
   std::ostringstream out;
   const std::string name = std::string(50, 'n') + ".sorvane";
-  sorvane::printExecutionHeader(out, name, "09:05:03 - 07/03/2025");
+  frontend::printExecutionHeader(out, name, "09:05:03 - 07/03/2025");
   EXPECT_NE(out.str().find("║  🚀 EXÉCUTION: " + name + "  ║\n"), std::string::npos);
 }
 
 TEST(ExecutionHeader, WritesTheLocalTimeInTheFixedForm) {
   std::ostringstream out;
-  sorvane::printExecutionHeader(out, "p.sorvane");
+  frontend::printExecutionHeader(out, "p.sorvane");
   const std::string text = out.str();
   const std::string before = "║  📅 ";
   const std::size_t at = text.find(before);
@@ -195,7 +195,7 @@ TEST(ExecutionHeader, WritesTheLocalTimeInTheFixedForm) {
 
 TEST(ExecutionFooter, IsTheClosingFrame) {
   std::ostringstream out;
-  sorvane::printExecutionFooter(out);
+  frontend::printExecutionFooter(out);
   EXPECT_EQ(out.str(),
             "\n"
             "╔══════════════════════════════════════════════════════════════╗\n"
@@ -211,7 +211,7 @@ std::string reportFor(const std::string& source, nanoseconds elapsed) {
   const auto env = runtime::NewEnvironment();
   const runtime::ObjectRef result = evaluator::Evaluate(program.get(), *env);
   std::ostringstream out;
-  sorvane::printResults(out, *result, *env, elapsed);
+  frontend::printResults(out, *result, *env, elapsed);
   return out.str();
 }
 

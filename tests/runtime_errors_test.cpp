@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "checker/runtime_errors.h"
+#include "explain/runtime_errors.h"
 #include "evaluator/evaluator.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
@@ -41,8 +41,8 @@ class RuntimeErrors : public ::testing::TestWithParam<ExplainedCase> {};
 
 TEST_P(RuntimeErrors, AreExplainedOnTheirLine) {
   const Failed failed = run(GetParam().source);
-  const checker::RuntimeErrorNote note =
-      checker::explainFailedRun(GetParam().source, failed.message, failed.origin, failed.origin);
+  const explain::RuntimeErrorNote note =
+      explain::explainFailedRun(GetParam().source, failed.message, failed.origin, failed.origin);
   EXPECT_EQ(note.line, GetParam().line) << failed.message;
   EXPECT_EQ(note.surfacedLine, 0u);
   EXPECT_EQ(note.text, GetParam().text) << failed.message;
@@ -78,7 +78,7 @@ TEST(RuntimeErrorNotes, AnErrorCarriedByAVariableNamesBothLines) {
   const std::string source = "a = 1\nb = 2 / (a - 1)\nc = 3\nd = b + 1";
   const std::size_t origin = source.find('/');
   const std::size_t surfaced = source.find("b + 1");
-  const checker::RuntimeErrorNote note = checker::explainFailedRun(source, "division by zero", origin, surfaced);
+  const explain::RuntimeErrorNote note = explain::explainFailedRun(source, "division by zero", origin, surfaced);
   EXPECT_EQ(note.line, 2u);
   EXPECT_EQ(note.column, 7u);
   EXPECT_EQ(note.surfacedLine, 4u);
@@ -89,15 +89,15 @@ TEST(RuntimeErrorNotes, AnErrorCarriedByAVariableNamesBothLines) {
 }
 
 TEST(RuntimeErrorNotes, WithoutAPlaceTheMeaningStaysAndNoLineIsMade) {
-  const checker::RuntimeErrorNote note =
-      checker::explainFailedRun("x = 1 / 0", "division by zero", runtime::kNoPosition, runtime::kNoPosition);
+  const explain::RuntimeErrorNote note =
+      explain::explainFailedRun("x = 1 / 0", "division by zero", runtime::kNoPosition, runtime::kNoPosition);
   EXPECT_EQ(note.line, 0u);
   EXPECT_EQ(note.text.rfind("division par zéro", 0), 0u) << note.text;
 }
 
 TEST(RuntimeErrorNotes, TheUsersStopNeedsNoExplanation) {
-  EXPECT_EQ(checker::explainRuntimeError(runtime::kInterruptedMessage), "");
-  EXPECT_EQ(checker::explainRuntimeError("unknown operator: %"), "l'opérateur « % » n'existe pas.");
+  EXPECT_EQ(explain::explainRuntimeError(runtime::kInterruptedMessage), "");
+  EXPECT_EQ(explain::explainRuntimeError("unknown operator: %"), "l'opérateur « % » n'existe pas.");
 }
 
 }  // namespace

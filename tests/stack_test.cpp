@@ -25,7 +25,7 @@
 #include "token/level.h"
 #include "parser/parser.h"
 #include "repl/repl.h"
-#include "sorvane/report.h"
+#include "frontend/report.h"
 #include "tree_shape.h"
 
 namespace {
@@ -107,7 +107,7 @@ TEST(StackBudget, FileRunAtTheNestingLimitFits) {
       const auto env = runtime::NewEnvironment();
       const runtime::ObjectRef result = evaluator::Evaluate(program.get(), *env);
       std::ostringstream out;
-      sorvane::printResults(out, *result, *env, std::chrono::nanoseconds(1));
+      frontend::printResults(out, *result, *env, std::chrono::nanoseconds(1));
       report = out.str();
       finished = true;
     });
@@ -168,7 +168,7 @@ TEST(StackBudget, LevelTwoAtTheNestingLimitFits) {
       options.level = token::Level::Two;
       const runtime::ObjectRef result = evaluator::EvaluateProgram(c.source, *env, options);
       std::ostringstream out;
-      sorvane::printResults(out, *result, *env, std::chrono::nanoseconds(1));
+      frontend::printResults(out, *result, *env, std::chrono::nanoseconds(1));
       report = out.str();
       finished = true;
     });

@@ -81,6 +81,17 @@ TEST(Trace, StopsRecordingAfterItsRowsAndCountsTheRest) {
       << table;
 }
 
+// One step left out, kept in one row: both said in the singular.
+TEST(Trace, OneStepLeftOutIsSaidInTheSingular) {
+  const stepper::Trace trace = traceOf("a = 1\nb = 2\n", 1);
+  ASSERT_EQ(trace.leftOut(), 1u);
+  const std::string table = stepper::traceTable(trace);
+  EXPECT_NE(table.find("   ⚠️  1 étape suivante n'est pas dans le tableau, limité à 1 ligne (--trace-max N pour "
+                       "en garder plus)\n"),
+            std::string::npos)
+      << table;
+}
+
 }  // namespace
 
 namespace {

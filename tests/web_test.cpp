@@ -8,6 +8,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/interruption.h"
@@ -17,10 +19,8 @@
 #include "web/page_session.h"
 #include "web/program_run.h"
 #include "web/step_json.h"
-#include "evaluator/program_run.h"
-#include "lexer/source_map.h"
-#include "sorvane/file_run.h"
-#include "sorvane/report.h"
+#include "frontend/file_run.h"
+#include "frontend/report.h"
 #include "stepper/trace_table.h"
 
 namespace {
@@ -31,6 +31,13 @@ const std::string kRunaway = "BOUCLE i DE 1 A 1000000000000 x = x + i FIN";
 // A report without its duration, which differs from run to run.
 std::string withoutDuration(const std::string& report) {
   return std::regex_replace(report, std::regex("Temps d'exécution: \\S+"), "Temps d'exécution: -");
+}
+
+// A whole run, without steps, to its end.
+web::RunOutcome runWhole(std::string_view fileName, std::string source) {
+  web::PageRun run(fileName, std::move(source), {});
+  run.finish();
+  return run.outcome();
 }
 
 std::string goodbye() {
@@ -179,7 +186,7 @@ TEST(ProgramRun, ReportsAsTheConsoleDoesWithItsStatus) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
-    const web::RunOutcome outcome = web::RunProgram("essai.sorvane", c.source);
+    const web::RunOutcome outcome = runWhole("essai.sorvane", c.source);
     EXPECT_NE(outcome.report.find(c.expected), std::string::npos) << outcome.report;
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_TRUE(std::regex_search(outcome.report, std::regex("📅 \\d\\d:\\d\\d:\\d\\d - \\d\\d/\\d\\d/\\d{4} ")));
@@ -188,7 +195,7 @@ TEST(ProgramRun, ReportsAsTheConsoleDoesWithItsStatus) {
     web::PageRun dated("essai.sorvane", c.source, {}, noon);
     dated.finish();
     std::ostringstream console;
-    const int status = sorvane::executeSource(console, "essai.sorvane", c.source, noon);
+    const int status = frontend::executeSource(console, "essai.sorvane", c.source, noon);
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(withoutDuration(dated.outcome().report), withoutDuration(console.str()));
   }
@@ -217,7 +224,7 @@ TEST(ProgramRun, AStoppedRunReportsTheVariablesSoFarAndItsRealDuration) {
       << outcome.report;
   EXPECT_GE(std::stod(duration[1].str()), 50.0);
   EXPECT_FALSE(runtime::InterruptionRequested());
-  EXPECT_EQ(web::RunProgram("encore.sorvane", "x = 0\nBOUCLE i DE 1 A 3 x = x + i FIN\nx\n").status, 0);
+  EXPECT_EQ(runWhole("encore.sorvane", "x = 0\nBOUCLE i DE 1 A 3 x = x + i FIN\nx\n").status, 0);
 }
 
 // Stepped, a run pauses after each statement, of loop bodies too, and says
@@ -253,21 +260,25 @@ TEST(ProgramRun, StepsShowEachStatementsLineAndWhatItChanged) {
   EXPECT_EQ(run.trace().steps(), expected.size() + rest.size());
 }
 
-// The trace the page shows is the one the console would print: the same
-// steps recorded the console's way, whether the run went step by step or to
+// The trace holds every completed statement with the variables after it:
+// the loop's body at each turn, the loop itself once it ends, and not the
+// statement that failed. The same whether the run went step by step or to
 // its end in one go.
-TEST(ProgramRun, TheTraceIsTheConsoles) {
+TEST(ProgramRun, TheTraceHoldsEveryCompletedStatement) {
   const std::string source =
       "n = 3\nf = 1\nBOUCLE k DE 1 A n\nf = f * k\nFIN\nm = 0 - 5\nok = f PLUS_GRAND 5\nz = 1 / 0\n";
-  const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
-  evaluator::ProgramRun::Options steps;
-  steps.steps = true;
-  evaluator::ProgramRun reference(source, *env, steps);
-  const lexer::SourceMap map(reference.source());
-  stepper::Trace expected;
-  for (machine::Outcome o = reference.resume(); o.state != machine::Outcome::State::Finished; o = reference.resume()) {
-    if (o.state == machine::Outcome::State::Stepped) expected.record(map.positionOf(o.position).line, *env);
-  }
+  // By hand: f is 1, 2, 6 after the three turns; k keeps 3 after the loop.
+  const std::string expected =
+      "\xEF\xBB\xBF"
+      "étape;ligne;n;f;k;m;ok\r\n"
+      "1;1;3;;;;\r\n"
+      "2;2;3;1;;;\r\n"
+      "3;4;3;1;1;;\r\n"
+      "4;4;3;2;2;;\r\n"
+      "5;4;3;6;3;;\r\n"
+      "6;3;3;6;3;;\r\n"
+      "7;6;3;6;3;-5;\r\n"
+      "8;7;3;6;3;-5;vrai\r\n";
   web::PageRun::Options options;
   options.steps = true;
   web::PageRun whole("f.sorvane", source, options);
@@ -276,11 +287,11 @@ TEST(ProgramRun, TheTraceIsTheConsoles) {
   for (int at = 0; stepped.advance(at < 4, std::chrono::nanoseconds(0)) != web::PageRun::State::Finished; ++at) {
   }
   for (const web::PageRun* run : {&whole, &stepped}) {
-    EXPECT_EQ(stepper::traceTable(run->trace()), stepper::traceTable(expected));
-    EXPECT_EQ(stepper::traceCsv(run->trace()), stepper::traceCsv(expected));
+    EXPECT_EQ(stepper::traceCsv(run->trace()), expected);
     EXPECT_EQ(run->outcome().status, 1);
     EXPECT_EQ(run->outcome().errorLine, 8u);
   }
+  EXPECT_EQ(stepper::traceTable(stepped.trace()), stepper::traceTable(whole.trace()));
   EXPECT_EQ(web::traceJson(whole.trace()).rfind(R"({"columns":["n","f","k","m","ok"],"rows":[)"
                                                 R"({"step":1,"line":1,"cells":["3"],"changed":[true]},)"
                                                 R"({"step":2,"line":2,"cells":["3","1"],"changed":[false,true]},)",
@@ -340,6 +351,8 @@ TEST(PageSessionHints, ExplainTheLinesThatHadAProblem) {
       {"a = 1 / 0", {"division par zéro"}},
       {"c = 2", {}},
       {"b = a + 1", {"division par zéro", "Cette erreur vient d'une ligne précédente, « a = 1 / 0 »"}},
+      // Carried on through b, the error still comes from the line that made it.
+      {"d = b * 2", {"division par zéro", "Cette erreur vient d'une ligne précédente, « a = 1 / 0 »"}},
       {"x + 1", {}},
       {"EFFACER", {}},
       {"x + 1", {"« x » n'a pas encore de valeur"}},
@@ -430,7 +443,7 @@ namespace {
 // A failed program run: the report as the console prints it, and beside it
 // the line of the error and what it means.
 TEST(ProgramRunExplanation, NamesTheLineAndExplainsTheError) {
-  const web::RunOutcome failed = web::RunProgram("p.sorvane", "x = 4\ny = 0\nz = x / y\n");
+  const web::RunOutcome failed = runWhole("p.sorvane", "x = 4\ny = 0\nz = x / y\n");
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.report.find("division by zero"), std::string::npos);
   EXPECT_EQ(failed.report.find("division par zéro"), std::string::npos);
@@ -438,7 +451,7 @@ TEST(ProgramRunExplanation, NamesTheLineAndExplainsTheError) {
   EXPECT_EQ(failed.errorColumn, 7u);
   EXPECT_EQ(failed.explanation.rfind("Ligne 3 : division par zéro", 0), 0u) << failed.explanation;
 
-  const web::RunOutcome fine = web::RunProgram("p.sorvane", "x = 4\n");
+  const web::RunOutcome fine = runWhole("p.sorvane", "x = 4\n");
   EXPECT_EQ(fine.errorLine, 0u);
   EXPECT_EQ(fine.explanation, "");
 

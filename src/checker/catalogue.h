@@ -4,71 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "checker/catalogue_rows.h"
 #include "checker/diagnostic.h"
 
 namespace checker {
 
-// ORDER CODE: kCatalogue in catalogue.cpp has one row per code, in this order.
+// One code per row of the catalogue, in its order.
 enum class Code : std::uint8_t {
-  // What the lexer cannot read.
-  AccentInName,
-  DigitInName,
-  NumberAgainstName,
-  DecimalNumber,
-  SplitNumber,
-  UnknownCharacter,
-  Modulo,
-  Quotes,
-  GreaterOrEqual,
-  LessOrEqual,
-  LogicalAnd,
-  LogicalOr,
-  LogicalNot,
-  NulByte,
-  UselessSemicolon,
-  HiddenCharacter,
-  // Numbers.
-  OctalDigit,
-  OctalValue,
-  NumberTooLarge,
-  // Words a learner expects.
-  LowercaseKeyword,
-  WhileLoop,
-  ForLoop,
-  Return,
-  Print,
-  Read,
-  TrueFalse,
-  // Constructs the parser could not build.
-  MinusSign,
-  MissingValue,
-  MissingOperator,
-  NoClosingParen,
-  ExtraParen,
-  ExtraEquals,
-  LeadingOperator,
-  MisplacedKeyword,
-  NoAlors,
-  EqualsInCondition,
-  NoFin,
-  SiOnSeveralLines,
-  AssignmentInSi,
-  NoCounter,
-  NoDe,
-  NoA,
-  LoopWithoutFin,
-  ExtraFin,
-  TooDeep,
-  // Programs that parse but rarely do what was meant.
-  SiWithoutSinon,
-  ReadBeforeAssigned,
-  // A session line.
-  SessionLineOpen,
-  CommentOnly,
+#define SORVANE_CODE_NAME(name, ...) name,
+  SORVANE_DIAGNOSTICS(SORVANE_CODE_NAME)
+#undef SORVANE_CODE_NAME
 };
 
 struct CatalogueRow {
@@ -84,8 +34,9 @@ struct CatalogueRow {
 
 const CatalogueRow& rowOf(Code code);
 
-// All rows, for the tests and for whoever lists the codes.
-const std::vector<CatalogueRow>& catalogue();
+// All rows, in the order of the codes, for the tests and for whoever lists
+// the codes.
+std::span<const CatalogueRow> catalogue();
 
 // Whether an empty argument may fill a place: a message may have an empty
 // part, a suggestion built from nothing is no suggestion.

@@ -15,7 +15,6 @@
 #include "lineedit/line_buffer.h"
 #include "lineedit/render.h"
 #include "lineedit/terminal.h"
-#include "repl/line_reader.h"
 
 namespace lineedit {
 
@@ -24,8 +23,9 @@ struct EditorSettings {
   std::string prompt;
   bool colour = true;
   // Typing stops adding to a line this long; a longer pasted line is kept
-  // whole, for the reader to refuse whole.
-  std::size_t maxLineBytes = repl::kMaxLineBytes;
+  // whole, for the reader to refuse whole. Whoever reads the lines sets it to
+  // its own limit.
+  std::size_t maxLineBytes = 65535;
   // A paste keeps this much and drops the rest: one whose end marker never
   // comes cannot fill the memory.
   std::size_t maxPasteBytes = 4 * 1024 * 1024;

@@ -307,7 +307,7 @@ Outcome Machine::start(const compiler::Code& startCode, const RunOptions& runOpt
   // A stop asked while the code was being read or compiled, or between two
   // pieces of a file, is honoured before anything of it runs: code without
   // a loop never looks again.
-  if (runtime::InterruptionRequestedNow()) {
+  if (runtime::InterruptionRequested()) {
     return {Outcome::State::Finished, makeError(std::string(runtime::kInterruptedMessage))};
   }
   const auto temporaries = static_cast<std::size_t>(code->temporaries);
@@ -318,8 +318,7 @@ Outcome Machine::start(const compiler::Code& startCode, const RunOptions& runOpt
     frame.kinds[temporaries + i] = code->constants[i].kind;
     frame.numbers[temporaries + i] = code->constants[i].number;
   }
-  // A stop asked for the next turn is looked at from the first one.
-  turnsUntilLook = runtime::InterruptionRequested() ? 1 : options.turnsBetweenLooks;
+  turnsUntilLook = options.turnsBetweenLooks;
   sliceTurnsLeft = options.turnsPerSlice;
   return execute();
 }

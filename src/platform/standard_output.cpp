@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-namespace sorvane::platform {
+namespace platform {
 
 void guardStandardStreams() {
 #ifndef _WIN32
@@ -39,4 +39,4 @@ OutputEnd finishOutput() {
 
 void reportLostOutput() { std::fputs("erreur d'écriture\n", stderr); }
 
-}  // namespace sorvane::platform
+}  // namespace platform

@@ -4,7 +4,7 @@
 // into head) ends the program quietly, as it ends cat.
 #pragma once
 
-namespace sorvane::platform {
+namespace platform {
 
 // First thing in main: a standard stream found closed gets a stand-in that
 // refuses writes, so no file opened later takes its number (and its text);
@@ -19,4 +19,4 @@ OutputEnd finishOutput();
 // The message for lost output, on standard error.
 void reportLostOutput();
 
-}  // namespace sorvane::platform
+}  // namespace platform

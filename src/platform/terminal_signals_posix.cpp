@@ -7,7 +7,7 @@
 #include <csignal>
 #include <unistd.h>
 
-namespace sorvane::platform {
+namespace platform {
 
 namespace {
 
@@ -96,6 +96,6 @@ void editingStopped() { editing.store(false, std::memory_order_release); }
 
 bool takeContinued() { return continued.exchange(false, std::memory_order_acq_rel); }
 
-}  // namespace sorvane::platform
+}  // namespace platform
 
 #endif

@@ -10,7 +10,7 @@
 
 #include <termios.h>
 
-namespace sorvane::platform {
+namespace platform {
 
 // Installs the handlers, once; a signal the program was started with
 // ignored (nohup) stays ignored.
@@ -23,6 +23,6 @@ void editingStopped();
 // True once after the program was continued from a stop.
 bool takeContinued();
 
-}  // namespace sorvane::platform
+}  // namespace platform
 
 #endif

@@ -84,9 +84,9 @@ Command commandOf(std::string_view line) {
   return Command::None;
 }
 
-void write(std::ostream& out, std::string_view text) { out << text << std::flush; }
-
 }  // namespace
+
+void write(std::ostream& out, std::string_view text) { out << text << std::flush; }
 
 void printWelcomeBanner(std::ostream& out) { write(out, kWelcomeBanner); }
 void printHelp(std::ostream& out) { write(out, kHelp); }
@@ -199,12 +199,9 @@ void Session::showOutcome(const ast::Program& program, const runtime::ObjectRef&
   last = result;
   // The stop has been honoured; the next line runs in full.
   if (runtime::isInterruption(*result)) runtime::ClearInterruption();
-  const std::string_view type = result->Type();
-  if (type == "ERROR") {
-    std::string message = result->String();
-    message.erase(0, 7);  // "ERROR: "
-    write(out, "❌ Erreur: " + message + "\n");
-  } else if (type != "NULL") {
+  if (result->kind() == runtime::ObjectKind::Error) {
+    write(out, "❌ Erreur: " + static_cast<const runtime::Error&>(*result).Message + "\n");
+  } else if (result->kind() != runtime::ObjectKind::Null) {
     const std::string echo = program.String();
     if (echo.size() <= kMaxEchoBytes) {
       write(out, "📊 " + echo + " = " + result->String() + "\n");

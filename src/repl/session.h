@@ -24,6 +24,10 @@ inline constexpr std::string_view kPrompt = "🇫🇷 >> ";
 // Written instead at level 2 while an entry's block waits for its FIN.
 inline constexpr std::string_view kContinuationPrompt = ".. ";
 
+// Writes text and flushes it, so that a person sees it before the program
+// waits for a key or stops.
+void write(std::ostream& out, std::string_view text);
+
 void printWelcomeBanner(std::ostream& out);
 void printHelp(std::ostream& out);
 void printGoodbye(std::ostream& out);

@@ -9,7 +9,7 @@ namespace repl {
 
 namespace {
 
-bool holdsError(const runtime::Binding& binding) { return binding.value->Type() == "ERROR"; }
+bool holdsError(const runtime::Binding& binding) { return binding.value->kind() == runtime::ObjectKind::Error; }
 
 }  // namespace
 

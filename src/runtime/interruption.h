@@ -15,35 +15,17 @@ namespace runtime {
 inline constexpr std::string_view kInterruptedMessage = "exécution interrompue";
 
 namespace detail {
-enum Request : unsigned char { kNone = 0, kAtNextTurn = 1, kNow = 2 };
-inline std::atomic<unsigned char> interruptionRequested{kNone};
-static_assert(std::atomic<unsigned char>::is_always_lock_free, "raised from signal handlers");
+inline std::atomic<bool> interruptionRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "raised from signal handlers");
 }  // namespace detail
 
 // Safe in a signal handler or on another thread: one lock-free store.
-inline void RequestInterruption() noexcept {
-  detail::interruptionRequested.store(detail::kNow, std::memory_order_relaxed);
-}
+inline void RequestInterruption() noexcept { detail::interruptionRequested.store(true, std::memory_order_relaxed); }
 
-// A stop that waits for the next loop turn: code before the first turn still
-// runs, the same way every time.
-inline void RequestInterruptionAtNextTurn() noexcept {
-  detail::interruptionRequested.store(detail::kAtNextTurn, std::memory_order_relaxed);
-}
+// Checked before code runs and at every loop turn.
+inline bool InterruptionRequested() noexcept { return detail::interruptionRequested.load(std::memory_order_relaxed); }
 
-// Either request: checked at every loop turn.
-inline bool InterruptionRequested() noexcept {
-  return detail::interruptionRequested.load(std::memory_order_relaxed) != detail::kNone;
-}
-
-// The user's request: checked before code runs as well.
-inline bool InterruptionRequestedNow() noexcept {
-  return detail::interruptionRequested.load(std::memory_order_relaxed) == detail::kNow;
-}
-
-inline void ClearInterruption() noexcept {
-  detail::interruptionRequested.store(detail::kNone, std::memory_order_relaxed);
-}
+inline void ClearInterruption() noexcept { detail::interruptionRequested.store(false, std::memory_order_relaxed); }
 
 // True when result is what an interrupted evaluation returns. No program can
 // make an error with that message, so the message tells it apart.

@@ -45,15 +45,19 @@ const OptionRow* optionNamed(std::string_view name) {
 bool takesFile(Mode mode) { return mode == Mode::Check || mode == Mode::Step || mode == Mode::Trace; }
 
 // A row count: digits only, at least 1, and small enough to mean something.
+// The bound is checked before each digit is added, so no count wraps where
+// std::size_t has 32 bits.
 bool parseRowCount(std::string_view text, std::size_t& rows) {
   constexpr std::size_t kMost = 1'000'000'000;
-  if (text.empty() || text.size() > 10) return false;
+  if (text.empty()) return false;
   std::size_t value = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::size_t>(c - '0');
+    const auto digit = static_cast<std::size_t>(c - '0');
+    if (value > (kMost - digit) / 10) return false;
+    value = value * 10 + digit;
   }
-  if (value == 0 || value > kMost) return false;
+  if (value == 0) return false;
   rows = value;
   return true;
 }
@@ -86,7 +90,8 @@ constexpr std::string_view kUsage =
     "jusqu'au bout, q puis Entrée (ou Ctrl+C) pour arrêter\n"
     "  sorvane --trace FICHIER                   exécute le programme et affiche le tableau des variables après "
     "chaque étape (un « tableau de suivi »)\n"
-    "  sorvane --trace-max N --trace FICHIER     garde au plus N lignes du tableau de suivi (1000 par défaut)\n"
+    "  sorvane --trace-max N --trace FICHIER     garde au plus N lignes du tableau de suivi (1000 par défaut) ; "
+    "sans --trace ni --trace-csv, --trace-max N FICHIER vaut --trace\n"
     "  sorvane --trace-csv TABLEAU.csv FICHIER   écrit le tableau de suivi dans un fichier CSV, à ouvrir avec "
     "un tableur\n"
     "  sorvane --aide                            affiche cette aide (aussi --help ou -h)\n"
@@ -157,13 +162,15 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
     return invocation;
   }
   if (modeOption == nullptr) {
-    // --trace-csv alone traces the run into its file, and shows no table.
+    // A trace setting alone asks for a trace: --trace-csv alone writes its
+    // file and shows no table, --trace-max alone shows the table.
     invocation.mode = Mode::Trace;
-    invocation.trace.printTable = false;
+    invocation.trace.printTable = invocation.trace.csvPath.empty();
   } else {
     invocation.mode = modeOption->mode;
     if (traceSetting != nullptr && invocation.mode != Mode::Trace) {
-      return invalid(std::string(traceSetting->name) + " ne va qu'avec --trace ou --trace-csv");
+      return invalid(std::string(traceSetting->name) + " règle le tableau de suivi, que " +
+                     std::string(modeOption->name) + " ne fait pas : choisissez l'un ou l'autre");
     }
   }
   const std::string_view modeName = modeOption != nullptr ? modeOption->name : traceSetting->name;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sorvane/trace_options.h"
+#include "frontend/trace_options.h"
 #include "token/level.h"
 
 namespace sorvane {
@@ -29,7 +29,7 @@ struct Invocation {
   Mode mode = Mode::Session;
   std::string file;     // the source file of Run, Check, Step and Trace
   std::string problem;  // for Invalid, in French
-  TraceOptions trace;   // for Trace
+  frontend::TraceOptions trace;   // for Trace
   // --niveau 1|2: the language's level, for every mode that runs or checks
   // a program; nothing: what the file's first line asks for.
   std::optional<token::Level> level;

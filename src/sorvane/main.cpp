@@ -16,13 +16,13 @@
 #include "platform/standard_output.h"
 #include "repl/repl.h"
 #include "repl/session.h"
-#include "sorvane/check_report.h"
+#include "frontend/check_report.h"
 #include "sorvane/command_line.h"
-#include "sorvane/console.h"
-#include "sorvane/file_run.h"
-#include "sorvane/platform.h"
-#include "sorvane/report.h"
-#include "sorvane/step_mode.h"
+#include "platform/console.h"
+#include "frontend/file_run.h"
+#include "platform/platform.h"
+#include "frontend/report.h"
+#include "frontend/step_mode.h"
 #include "text/visible.h"
 
 namespace sorvane {
@@ -36,7 +36,7 @@ void printError(const std::string& message) {
 }
 
 void startREPL(std::optional<token::Level> level) {
-  const std::unique_ptr<repl::ByteSource> input = console::sessionInput(repl::kPrompt);
+  const std::unique_ptr<repl::ByteSource> input = platform::sessionInput(repl::kPrompt);
   repl::LineReader reader(*input);
   repl::Run(reader, std::cout, level.value_or(token::Level::One));
 }
@@ -71,32 +71,32 @@ bool acceptable(const std::string& path) {
 // Runs one source file; returns the exit status.
 int executeFile(const std::string& path, std::optional<token::Level> level) {
   std::string source;
-  if (!readSource(path, source)) return kRunFailed;
-  const std::unique_ptr<repl::ByteSource> input = console::standardInput();
-  RunSetting setting;
+  if (!readSource(path, source)) return frontend::kRunFailed;
+  const std::unique_ptr<repl::ByteSource> input = platform::standardInput();
+  frontend::RunSetting setting;
   setting.level = level;
   setting.input = input.get();
-  setting.typing = console::inputIsTerminal();
-  return executeSource(std::cout, path, std::move(source), currentDateTime, nullptr, setting);
+  setting.typing = platform::inputIsTerminal();
+  return frontend::executeSource(std::cout, path, std::move(source), frontend::currentDateTime, nullptr, setting);
 }
 
 int checkFile(const std::string& path) {
   std::string source;
   if (!readSource(path, source)) return 1;
-  return printCheck(std::cout, path, source);
+  return frontend::printCheck(std::cout, path, source);
 }
 
 int stepThroughFile(const std::string& path, std::optional<token::Level> level) {
   std::string source;
-  if (!readSource(path, source)) return kRunFailed;
-  const std::unique_ptr<repl::ByteSource> keys = console::standardInput();
-  return stepThrough(std::cout, *keys, path, std::move(source), currentDateTime, level);
+  if (!readSource(path, source)) return frontend::kRunFailed;
+  const std::unique_ptr<repl::ByteSource> keys = platform::standardInput();
+  return frontend::stepThrough(std::cout, *keys, path, std::move(source), frontend::currentDateTime, level);
 }
 
-int traceFile(const std::string& path, const TraceOptions& options, std::optional<token::Level> level) {
+int traceFile(const std::string& path, const frontend::TraceOptions& options, std::optional<token::Level> level) {
   std::string source;
-  if (!readSource(path, source)) return kRunFailed;
-  return traceThrough(std::cout, path, std::move(source), currentDateTime, options, level);
+  if (!readSource(path, source)) return frontend::kRunFailed;
+  return frontend::traceThrough(std::cout, path, std::move(source), frontend::currentDateTime, options, level);
 }
 
 int run(const std::vector<std::string>& args) {
@@ -140,13 +140,13 @@ int runProgram(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   using namespace sorvane;
   platform::guardStandardStreams();
-  console::init();
-  console::catchInterruptions();
+  platform::init();
+  platform::catchInterruptions();
   const std::vector<std::string> args = platform::arguments(argc, argv);
   const int status = runProgram(args);
   // A file run in a window of its own (a double-click) would vanish with its
   // report. The session ends by the user's own choice and never waits.
-  if (args.size() >= 2 && console::ownsItsWindow()) console::waitForEnter();
+  if (args.size() >= 2 && platform::ownsItsWindow()) platform::waitForEnter();
   switch (platform::finishOutput()) {
     case platform::OutputEnd::Whole: return status;
     case platform::OutputEnd::ReaderGone: return status;

@@ -2,17 +2,10 @@
 
 namespace stepper {
 
-std::string valueText(const runtime::Object& value) {
-  if (value.kind() == runtime::ObjectKind::Error) {
-    return "erreur: " + static_cast<const runtime::Error&>(value).Message;
-  }
-  return value.String();
-}
-
 Snapshot snapshotOf(const runtime::Environment& env) {
   Snapshot snapshot;
   snapshot.reserve(env.GetAll().size());
-  for (const runtime::Binding& binding : env.GetAll()) snapshot.push_back({binding.name, valueText(*binding.value)});
+  for (const runtime::Binding& binding : env.GetAll()) snapshot.push_back({binding.name, binding.value->String()});
   return snapshot;
 }
 

@@ -11,15 +11,14 @@ namespace stepper {
 
 struct Variable {
   std::string name;
-  std::string text;  // the value's display text; "erreur: <message>" for an error
+  // The value's display text: a failing statement ends the run, so no
+  // variable of a stepped run holds an error.
+  std::string text;
 };
 
 using Snapshot = std::vector<Variable>;
 
 Snapshot snapshotOf(const runtime::Environment& env);
-
-// A value as a step shows it.
-std::string valueText(const runtime::Object& value);
 
 // What changed from before to after: the variables bound anew, and those
 // whose text differs. after never has fewer variables than before, in the

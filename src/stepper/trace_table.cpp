@@ -81,7 +81,7 @@ std::string tableBottom(const std::vector<std::size_t>& widths, std::size_t left
   if (leftOut > 0) {
     text += "   ⚠️  " + std::to_string(leftOut) + (leftOut == 1 ? " étape suivante n'est" : " étapes suivantes ne sont") +
             " pas dans le tableau, limité à " + std::to_string(maximum) +
-            " lignes (--trace-max N pour en garder plus)\n";
+            (maximum == 1 ? " ligne" : " lignes") + " (--trace-max N pour en garder plus)\n";
   }
   return text;
 }

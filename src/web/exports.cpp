@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "checker/checker.h"
-#include "sorvane/check_report.h"
+#include "frontend/check_report.h"
 #include "web/diagnostics_json.h"
 #include "web/page_session.h"
 #include "web/program_run.h"
@@ -91,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t sorvane_hint_size() { return hint.size(); }
 // At most the first kMaxPrinted: enough to mark, few enough to draw.
 EMSCRIPTEN_KEEPALIVE void sorvane_check() {
   std::vector<checker::Diagnostic> diagnostics = checker::check(input);
-  if (diagnostics.size() > sorvane::kMaxPrinted) diagnostics.resize(sorvane::kMaxPrinted);
+  if (diagnostics.size() > frontend::kMaxPrinted) diagnostics.resize(frontend::kMaxPrinted);
   output = web::diagnosticsJson(diagnostics);
 }
 

@@ -3,35 +3,22 @@
 #include <sstream>
 #include <utility>
 
-#include "runtime/interruption.h"
-#include "sorvane/report.h"
-
 namespace web {
 
 namespace {
-
-evaluator::ProgramRun::Options runOptions(bool steps) {
-  evaluator::ProgramRun::Options options;
-  options.steps = steps;
-  options.turnsPerSlice = kTurnsPerLook;
-  return options;
-}
 
 // Steps come often and are short: the clock is read every so many of them.
 constexpr unsigned kOutcomesPerLook = 64;
 
 }  // namespace
 
-PageRun::PageRun(std::string_view fileName, std::string source, Options options, const sorvane::DateTimeSource& now)
-    : fileName(fileName),
-      env(runtime::NewEnvironment()),
-      run(std::move(source), *env, runOptions(options.steps)),
-      map(run.source()),
+PageRun::PageRun(std::string_view fileName, std::string source, Options options, const frontend::DateTimeSource& now)
+    : run(std::move(source), {.steps = options.steps, .turnsPerSlice = kTurnsPerLook, .level = {}, .io = nullptr}),
       stepped(options.steps),
       steps(options.traceRows) {
   // Dated when the run starts, as the console dates it.
   std::ostringstream out;
-  sorvane::printExecutionHeader(out, this->fileName, now());
+  frontend::printExecutionHeader(out, fileName, now());
   header = out.str();
 }
 
@@ -39,23 +26,22 @@ PageRun::State PageRun::advance(bool toNextStep, std::chrono::nanoseconds budget
   if (outcomeReady) return State::Finished;
   const auto started = std::chrono::steady_clock::now();
   for (unsigned outcomes = 1;; ++outcomes) {
-    const machine::Outcome outcome = run.resume();
-    if (outcome.state == machine::Outcome::State::Finished) {
+    const frontend::SteppedRun::Pause pause = run.advance();
+    if (pause == frontend::SteppedRun::Pause::Finished) {
       settle();
       return State::Finished;
     }
-    if (outcome.state == machine::Outcome::State::Stepped) {
-      const std::size_t at = map.lineOf(outcome.position);
-      steps.record(at, *env);
+    if (pause == frontend::SteppedRun::Pause::Step) {
+      steps.record(run.stepLine(), run.variables());
       if (toNextStep && stepped) {
-        line = at;
-        stepper::Snapshot after = stepper::snapshotOf(*env);
+        line = run.stepLine();
+        stepper::Snapshot after = stepper::snapshotOf(run.variables());
         changed = stepper::changesBetween(shown, after);
         shown = std::move(after);
         return State::AtStep;
       }
     }
-    const bool look = outcome.state == machine::Outcome::State::SliceSpent || outcomes % kOutcomesPerLook == 0;
+    const bool look = pause == frontend::SteppedRun::Pause::SliceSpent || outcomes % kOutcomesPerLook == 0;
     if (look && std::chrono::steady_clock::now() - started >= budget) return State::Running;
   }
 }
@@ -67,7 +53,6 @@ void PageRun::finish() {
 
 void PageRun::stop() {
   if (outcomeReady) return;
-  runtime::ClearInterruption();
   run.stop();
   settle();
 }
@@ -75,30 +60,14 @@ void PageRun::stop() {
 void PageRun::settle() {
   std::ostringstream out;
   out << header;
-  const runtime::ObjectRef& value = run.result();
-  sorvane::printResults(out, *value, *env, run.elapsed());
-  sorvane::printExecutionFooter(out);
+  run.printResults(out);
   result.report = out.str();
-  if (runtime::isInterruption(*value)) {
-    result.status = sorvane::kRunInterrupted;
-  } else if (value->Type() == "ERROR") {
-    result.status = sorvane::kRunFailed;
-    const auto& error = static_cast<const runtime::Error&>(*value);
-    checker::RuntimeErrorNote note =
-        checker::explainFailedRun(run.source(), error.Message, error.Origin, run.failurePosition());
-    result.errorLine = note.line;
-    result.errorColumn = note.column;
-    result.explanation = std::move(note.text);
-  } else {
-    result.status = sorvane::kRunSucceeded;
-  }
+  result.status = run.status();
+  explain::RuntimeErrorNote note = run.failureNote();
+  result.errorLine = note.line;
+  result.errorColumn = note.column;
+  result.explanation = std::move(note.text);
   outcomeReady = true;
-}
-
-RunOutcome RunProgram(std::string_view fileName, std::string source) {
-  PageRun run(fileName, std::move(source), {});
-  run.finish();
-  return run.outcome();
 }
 
 }  // namespace web

@@ -13,11 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "evaluator/program_run.h"
-#include "lexer/source_map.h"
-#include "runtime/environment.h"
-#include "sorvane/file_run.h"
-#include "sorvane/report.h"
+#include "frontend/file_run.h"
+#include "frontend/report.h"
+#include "frontend/stepped_run.h"
 #include "stepper/snapshot.h"
 #include "stepper/trace.h"
 
@@ -45,7 +43,7 @@ class PageRun {
   };
 
   PageRun(std::string_view fileName, std::string source, Options options,
-          const sorvane::DateTimeSource& now = sorvane::currentDateTime);
+          const frontend::DateTimeSource& now = frontend::currentDateTime);
   PageRun(const PageRun&) = delete;
   PageRun& operator=(const PageRun&) = delete;
 
@@ -75,10 +73,7 @@ class PageRun {
  private:
   void settle();
 
-  std::string fileName;
-  std::unique_ptr<runtime::Environment> env;
-  evaluator::ProgramRun run;
-  lexer::SourceMap map;
+  frontend::SteppedRun run;
   std::string header;
   bool stepped;
   stepper::Trace steps;
@@ -88,8 +83,5 @@ class PageRun {
   RunOutcome result;
   bool outcomeReady = false;
 };
-
-// A whole run, without steps, to its end.
-RunOutcome RunProgram(std::string_view fileName, std::string source);
 
 }  // namespace web

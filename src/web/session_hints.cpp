@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "checker/checker.h"
-#include "checker/runtime_errors.h"
+#include "explain/runtime_errors.h"
 #include "runtime/interruption.h"
 #include "text/visible.h"
 
@@ -33,9 +33,9 @@ void SessionHints::checkLine(std::string_view trimmed, const runtime::Environmen
 
 void SessionHints::lineRan(std::string_view trimmed, const runtime::ObjectRef& result,
                            const runtime::Environment& env) {
-  if (!result || result->Type() != "ERROR" || runtime::isInterruption(*result)) return;
+  if (!result || result->kind() != runtime::ObjectKind::Error || runtime::isInterruption(*result)) return;
   const auto& error = static_cast<const runtime::Error&>(*result);
-  const std::string meaning = checker::explainRuntimeError(error.Message);
+  const std::string meaning = explain::explainRuntimeError(error.Message);
   if (!meaning.empty()) {
     explanation = "💡 " + meaning;
     for (const HeldError& held : heldErrors) {
@@ -49,7 +49,7 @@ void SessionHints::lineRan(std::string_view trimmed, const runtime::ObjectRef& r
   // now, the earlier ones with their lines, the new ones with this one.
   std::vector<HeldError> now;
   for (const auto& binding : env.GetAll()) {
-    if (binding.value->Type() != "ERROR") continue;
+    if (binding.value->kind() != runtime::ObjectKind::Error) continue;
     std::string line(trimmed);
     for (const HeldError& held : heldErrors) {
       if (held.error.get() == binding.value.get()) line = held.line;

@@ -12,7 +12,7 @@
 #include "runtime/object.h"
 #include "repl/variables.h"
 
-namespace sorvane {
+namespace frontend {
 
 // The report names value kinds exactly as the session does.
 using repl::getTypeName;
@@ -38,4 +38,4 @@ void printResults(std::ostream& out, const runtime::Object& result, const runtim
                   std::chrono::nanoseconds elapsed);
 void printExecutionFooter(std::ostream& out);
 
-}  // namespace sorvane
+}  // namespace frontend

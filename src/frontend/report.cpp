@@ -1,14 +1,15 @@
-#include "sorvane/report.h"
+#include "frontend/report.h"
 
 #include <cstddef>
 #include <ctime>
 #include <vector>
 
-#include "sorvane/platform.h"
+#include "platform/platform.h"
+#include "repl/session.h"
 #include "text/utf8.h"
 #include "text/visible.h"
 
-namespace sorvane {
+namespace frontend {
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr std::string_view kBottomBorder = "╚═══════════
 // Longest cell of the report's name and value columns, in bytes.
 constexpr std::size_t kCellBytes = 23;
 
-void write(std::ostream& out, std::string_view text) { out << text << std::flush; }
+using repl::write;
 
 // ".ddd" for the remainder of a fixed-point value with the given number of
 // decimals, without trailing zeros; nothing when the remainder is zero.
@@ -102,13 +103,11 @@ void printExecutionHeader(std::ostream& out, std::string_view path) {
 
 void printResults(std::ostream& out, const runtime::Object& result, const runtime::Environment& env,
                   std::chrono::nanoseconds elapsed) {
-  const std::string_view type = result.Type();
-  if (type == "ERROR") {
-    std::string message = result.String();
-    message.erase(0, 7);  // "ERROR: "
+  const bool failed = result.kind() == runtime::ObjectKind::Error;
+  if (failed) {
     write(out, "❌ ERREUR D'EXÉCUTION:\n");
-    write(out, "   " + message + "\n\n");
-  } else if (type != "NULL") {
+    write(out, "   " + static_cast<const runtime::Error&>(result).Message + "\n\n");
+  } else if (result.kind() != runtime::ObjectKind::Null) {
     write(out, "✅ RÉSULTAT FINAL:\n");
     write(out, "   📊 " + result.String() + "\n\n");
   }
@@ -116,7 +115,7 @@ void printResults(std::ostream& out, const runtime::Object& result, const runtim
   // Bindings left holding an error are neither shown nor counted.
   std::vector<runtime::Binding> shown;
   for (const runtime::Binding& b : env.GetAll()) {
-    if (b.value->Type() != "ERROR") shown.push_back(b);
+    if (b.value->kind() != runtime::ObjectKind::Error) shown.push_back(b);
   }
 
   if (!shown.empty()) {
@@ -137,7 +136,7 @@ void printResults(std::ostream& out, const runtime::Object& result, const runtim
   write(out, "⚡ STATISTIQUES D'EXÉCUTION:\n");
   write(out, "   ⏱️  Temps d'exécution: " + durationText(elapsed) + "\n");
   write(out, "   📊 Variables créées: " + std::to_string(shown.size()) + "\n");
-  write(out, type == "ERROR" ? "   ❌ Statut: ERREUR\n" : "   ✅ Statut: SUCCÈS\n");
+  write(out, failed ? "   ❌ Statut: ERREUR\n" : "   ✅ Statut: SUCCÈS\n");
 }
 
 void printExecutionFooter(std::ostream& out) {
@@ -146,4 +145,4 @@ void printExecutionFooter(std::ostream& out) {
   write(out, std::string(kBottomBorder) + "\n");
 }
 
-}  // namespace sorvane
+}  // namespace frontend

@@ -8,17 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "checker/runtime_errors.h"
+#include "explain/runtime_errors.h"
+#include "frontend/stepped_run.h"
 #include "repl/line_reader.h"
 #include "token/level.h"
 
-namespace sorvane {
-
-// The exit status of a run.
-inline constexpr int kRunSucceeded = 0;
-inline constexpr int kRunFailed = 1;
-// The conventional status of a program stopped by Ctrl+C.
-inline constexpr int kRunInterrupted = 130;
+namespace frontend {
 
 // The local date and time as the report's header shows them,
 // "HH:MM:SS - DD/MM/YYYY", read when the header is written.
@@ -38,6 +33,6 @@ struct RunSetting {
 };
 
 int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
-                  checker::RuntimeErrorNote* failure = nullptr, const RunSetting& setting = {});
+                  explain::RuntimeErrorNote* failure = nullptr, const RunSetting& setting = {});
 
-}  // namespace sorvane
+}  // namespace frontend

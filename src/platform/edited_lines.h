@@ -9,17 +9,17 @@
 #include "lineedit/editor.h"
 #include "repl/line_reader.h"
 
-namespace lineedit {
+namespace platform {
 
 class EditedLines final : public repl::ByteSource {
  public:
-  explicit EditedLines(Editor& editor) : editor(editor) {}
+  explicit EditedLines(lineedit::Editor& editor) : editor(editor) {}
 
   int next() override;
   void discard() override;
 
  private:
-  Editor& editor;
+  lineedit::Editor& editor;
   std::string line;
   std::size_t at = 0;
 };
@@ -31,4 +31,4 @@ bool terminalCanEdit(const char* term);
 // Whether the line is coloured: NO_COLOR, set to anything, turns it off.
 bool colourWanted(const char* noColor, const char* term);
 
-}  // namespace lineedit
+}  // namespace platform

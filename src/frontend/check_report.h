@@ -9,7 +9,7 @@
 #include "checker/diagnostic.h"
 #include "lexer/source_map.h"
 
-namespace sorvane {
+namespace frontend {
 
 // "path:line:column: erreur: message", the source line, a caret under the
 // column (and ~ under the rest of the place), then the suggestion if any.
@@ -29,4 +29,4 @@ inline constexpr std::size_t kMaxPrinted = 100;
 // 1 when any diagnostic is an error, else 0.
 int printCheck(std::ostream& out, std::string_view path, std::string_view source);
 
-}  // namespace sorvane
+}  // namespace frontend

@@ -1,4 +1,4 @@
-#include "sorvane/platform.h"
+#include "platform/platform.h"
 
 #include <cerrno>
 #include <climits>
@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #endif
 
-namespace sorvane::platform {
+namespace platform {
 
 namespace {
 
@@ -190,4 +190,4 @@ bool writeFile(const std::string& path, std::string_view contents, std::string& 
   return true;
 }
 
-}  // namespace sorvane::platform
+}  // namespace platform

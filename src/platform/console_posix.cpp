@@ -4,7 +4,7 @@
 // raises the evaluator's flag, which the wait for input watches.
 #ifndef _WIN32
 
-#include "sorvane/console.h"
+#include "platform/console.h"
 
 #include <cerrno>
 #include <csignal>
@@ -13,15 +13,16 @@
 #include <string>
 #include <unistd.h>
 
-#include "lineedit/edited_lines.h"
 #include "lineedit/editor.h"
 #include "lineedit/history.h"
 #include "lineedit/history_file.h"
+#include "platform/edited_lines.h"
+#include "platform/input_wait_posix.h"
+#include "platform/terminal_posix.h"
+#include "repl/line_reader.h"
 #include "runtime/interruption.h"
-#include "sorvane/input_wait_posix.h"
-#include "sorvane/terminal_posix.h"
 
-namespace sorvane::console {
+namespace platform {
 
 namespace {
 
@@ -83,7 +84,8 @@ class EditedStandardInput final : public repl::ByteSource {
   static lineedit::EditorSettings settings(std::string_view prompt) {
     lineedit::EditorSettings chosen;
     chosen.prompt = std::string(prompt);
-    chosen.colour = lineedit::colourWanted(std::getenv("NO_COLOR"), std::getenv("TERM"));
+    chosen.colour = colourWanted(std::getenv("NO_COLOR"), std::getenv("TERM"));
+    chosen.maxLineBytes = repl::kMaxLineBytes;
     return chosen;
   }
 
@@ -91,7 +93,7 @@ class EditedStandardInput final : public repl::ByteSource {
   lineedit::History history;
   lineedit::HistoryFile file;
   lineedit::Editor editor;
-  lineedit::EditedLines lines;
+  EditedLines lines;
 };
 
 }  // namespace
@@ -114,7 +116,7 @@ void catchInterruptions() {
 std::unique_ptr<repl::ByteSource> standardInput() { return std::make_unique<StandardInput>(); }
 
 std::unique_ptr<repl::ByteSource> sessionInput(std::string_view prompt) {
-  if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && lineedit::terminalCanEdit(std::getenv("TERM"))) {
+  if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && terminalCanEdit(std::getenv("TERM"))) {
     return std::make_unique<EditedStandardInput>(prompt);
   }
   return standardInput();
@@ -126,6 +128,6 @@ bool ownsItsWindow() { return false; }
 
 void waitForEnter() {}
 
-}  // namespace sorvane::console
+}  // namespace platform
 
 #endif

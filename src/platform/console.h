@@ -7,7 +7,7 @@
 
 #include "repl/line_reader.h"
 
-namespace sorvane::console {
+namespace platform {
 
 // Sets standard input and output up for UTF-8 text. On a Windows console
 // they go through the wide-character API. Call once, before any I/O.
@@ -37,4 +37,4 @@ bool ownsItsWindow();
 // Asks for Enter and waits for it, or for the end of the input.
 void waitForEnter();
 
-}  // namespace sorvane::console
+}  // namespace platform

@@ -1,20 +1,20 @@
-#include "lineedit/edited_lines.h"
+#include "platform/edited_lines.h"
 
 #include <string_view>
 
-namespace lineedit {
+namespace platform {
 
 int EditedLines::next() {
   if (at == line.size()) {
     line.clear();
     at = 0;
     switch (editor.readLine(line)) {
-      case Editor::Outcome::Line:
+      case lineedit::Editor::Outcome::Line:
         line.push_back('\n');
         break;
-      case Editor::Outcome::Interrupted:
+      case lineedit::Editor::Outcome::Interrupted:
         return kInterrupted;
-      case Editor::Outcome::End:
+      case lineedit::Editor::Outcome::End:
         return kEnd;
     }
   }
@@ -32,4 +32,4 @@ bool terminalCanEdit(const char* term) {
 
 bool colourWanted(const char* noColor, const char* term) { return noColor == nullptr && terminalCanEdit(term); }
 
-}  // namespace lineedit
+}  // namespace platform

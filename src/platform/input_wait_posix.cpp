@@ -1,6 +1,6 @@
 #ifndef _WIN32
 
-#include "sorvane/input_wait_posix.h"
+#include "platform/input_wait_posix.h"
 
 #include <atomic>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include "platform/terminal_signals_posix.h"
 #include "runtime/interruption.h"
 
-namespace sorvane::console {
+namespace platform {
 
 namespace {
 
@@ -76,6 +76,6 @@ WaitResult waitForInput(int timeoutMilliseconds) {
   return result;
 }
 
-}  // namespace sorvane::console
+}  // namespace platform
 
 #endif

@@ -6,7 +6,7 @@
 
 #include "stepper/trace.h"
 
-namespace sorvane {
+namespace frontend {
 
 struct TraceOptions {
   std::size_t maxRows = stepper::kDefaultTraceRows;
@@ -15,4 +15,4 @@ struct TraceOptions {
   std::string csvPath;
 };
 
-}  // namespace sorvane
+}  // namespace frontend

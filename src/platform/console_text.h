@@ -12,7 +12,7 @@
 
 #include "text/utf16.h"
 
-namespace sorvane {
+namespace platform {
 
 inline constexpr char16_t kCtrlZ = 0x1A;
 
@@ -89,4 +89,4 @@ class ConsoleInputText {
   bool atLineStart = true;
 };
 
-}  // namespace sorvane
+}  // namespace platform

@@ -1,13 +1,22 @@
-#include "checker/runtime_errors.h"
+#include "explain/runtime_errors.h"
 
 #include "checker/catalogue.h"
 #include "checker/words.h"
 #include "lexer/source_map.h"
 #include "runtime/object.h"
 
-namespace checker {
+namespace explain {
 
 namespace {
+
+// The checker's catalogue words the same mistakes, met before the run.
+using checker::Blanks;
+using checker::Code;
+using checker::fillIn;
+using checker::keywordInOtherCase;
+using checker::learnerWord;
+using checker::LearnerWord;
+using checker::rowOf;
 
 constexpr std::string_view kNotFound = "identifier not found: ";
 constexpr std::string_view kUnknownOperator = "unknown operator: ";
@@ -102,4 +111,4 @@ RuntimeErrorNote explainFailedRun(std::string_view source, std::string_view mess
   return note;
 }
 
-}  // namespace checker
+}  // namespace explain

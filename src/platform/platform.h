@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sorvane::platform {
+namespace platform {
 
 // The command line, element 0 being the program's own path.
 std::vector<std::string> arguments(int argc, char** argv);
@@ -35,4 +35,4 @@ std::tm localTimeNow();
 std::wstring longPathForm(const std::wstring& full);
 #endif
 
-}  // namespace sorvane::platform
+}  // namespace platform

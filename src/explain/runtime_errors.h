@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace checker {
+namespace explain {
 
 // What a runtime error's message means, in French; empty for a message no
 // run of the language makes (the user's stop, say).
@@ -29,4 +29,4 @@ struct RuntimeErrorNote {
 RuntimeErrorNote explainFailedRun(std::string_view source, std::string_view message, std::size_t origin,
                                   std::size_t surfacedAt);
 
-}  // namespace checker
+}  // namespace explain

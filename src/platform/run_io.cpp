@@ -1,8 +1,8 @@
-#include "sorvane/run_io.h"
+#include "platform/run_io.h"
 
 #include "checker/text.h"
 
-namespace sorvane {
+namespace platform {
 
 using checker::visibleText;
 
@@ -46,4 +46,4 @@ runtime::Io::Reply ReportIo::read(std::string_view name) {
   }
 }
 
-}  // namespace sorvane
+}  // namespace platform

@@ -6,7 +6,7 @@
 
 #ifndef _WIN32
 
-namespace sorvane::console {
+namespace platform {
 
 enum class WaitResult { Ready, Interrupted, Resized, Continued, TimedOut };
 
@@ -19,6 +19,6 @@ WaitResult waitForInput(int timeoutMilliseconds);
 // From here on a change of the terminal's size ends a wait with Resized.
 void catchResizes();
 
-}  // namespace sorvane::console
+}  // namespace platform
 
 #endif

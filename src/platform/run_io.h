@@ -10,7 +10,7 @@
 #include "repl/line_reader.h"
 #include "runtime/io.h"
 
-namespace sorvane {
+namespace platform {
 
 class ReportIo final : public runtime::Io {
  public:
@@ -34,4 +34,4 @@ class ReportIo final : public runtime::Io {
   bool headed = false;
 };
 
-}  // namespace sorvane
+}  // namespace platform

@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "repl/line_reader.h"
-#include "sorvane/file_run.h"
-#include "sorvane/trace_options.h"
+#include "frontend/file_run.h"
+#include "frontend/trace_options.h"
 
 #include <optional>
 
 #include "token/level.h"
 
-namespace sorvane {
+namespace frontend {
 
 // After each step it reads a line from keys: empty for the next step, "c" to
 // run to the end, "q" to stop (as does Ctrl+C, or the end of the keys).
@@ -27,4 +27,4 @@ int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path
 int traceThrough(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
                  const TraceOptions& options, std::optional<token::Level> level = std::nullopt);
 
-}  // namespace sorvane
+}  // namespace frontend

@@ -1,44 +1,27 @@
-#include "sorvane/step_mode.h"
+#include "frontend/step_mode.h"
 
 #include <memory>
 #include <utility>
 
-#include "checker/runtime_errors.h"
-#include "evaluator/program_run.h"
 #include "files/safe_file.h"
-#include "lexer/source_map.h"
-#include "runtime/environment.h"
-#include "runtime/interruption.h"
-#include "sorvane/platform.h"
-#include "sorvane/report.h"
+#include "frontend/report.h"
+#include "frontend/stepped_run.h"
+#include "platform/platform.h"
+#include "repl/session.h"
 #include "stepper/snapshot.h"
 #include "stepper/step_text.h"
 #include "stepper/trace_stream.h"
 #include "text/visible.h"
 
-namespace sorvane {
+namespace frontend {
 
 namespace {
 
-void write(std::ostream& out, std::string_view text) { out << text << std::flush; }
+using repl::write;
 
-int statusOf(const runtime::Object& result) {
-  if (runtime::isInterruption(result)) return kRunInterrupted;
-  return result.Type() == "ERROR" ? kRunFailed : kRunSucceeded;
-}
-
-void printReport(std::ostream& out, std::string_view path, const DateTimeSource& now,
-                 const evaluator::ProgramRun& run, const runtime::Environment& env) {
+void printReport(std::ostream& out, std::string_view path, const DateTimeSource& now, const SteppedRun& run) {
   printExecutionHeader(out, path, now());
-  printResults(out, *run.result(), env, run.elapsed());
-  printExecutionFooter(out);
-}
-
-evaluator::ProgramRun::Options steppedRun(std::optional<token::Level> level) {
-  evaluator::ProgramRun::Options options;
-  options.steps = true;
-  options.level = level;
-  return options;
+  run.printResults(out);
 }
 
 enum class Key { Next, Continue, Stop };
@@ -63,51 +46,46 @@ Key readKey(repl::ByteSource& keys) {
   return Key::Next;
 }
 
+// The line that failed, its error, and what the error means.
+std::string failureText(const SteppedRun& run) {
+  const runtime::Error* error = failureOf(run.result());
+  if (error == nullptr) return "";
+  std::string shown;
+  if (const std::size_t line = run.failureLine(); line != 0) {
+    shown = "\n" + stepper::stepHeading(line, run.lines().lineText(line)) + "   ❌ " + error->Message + "\n";
+  }
+  const explain::RuntimeErrorNote note = run.failureNote();
+  if (!note.text.empty()) shown += "   💡 " + note.text + "\n";
+  return shown;
+}
+
 }  // namespace
 
 int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path, std::string source,
                 const DateTimeSource& now, std::optional<token::Level> level) {
-  const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
-  evaluator::ProgramRun run(std::move(source), *env, steppedRun(level));
-  const lexer::SourceMap map(run.source());
+  SteppedRun run(std::move(source), {.steps = true, .level = level});
   write(out, "\n⏭️  PAS À PAS: " + text::visiblePath(baseName(path)) +
                  "\n   Entrée: pas suivant · c puis Entrée: continuer jusqu'à la fin · q puis Entrée "
                  "(ou Ctrl+C): arrêter\n");
   stepper::Snapshot before;
   bool waiting = true;
-  for (;;) {
-    const machine::Outcome outcome = run.resume();
-    if (outcome.state == machine::Outcome::State::Finished) break;
-    if (outcome.state != machine::Outcome::State::Stepped || !waiting) continue;
-    const std::size_t line = map.positionOf(outcome.position).line;
-    stepper::Snapshot after = stepper::snapshotOf(*env);
-    write(out, "\n" + stepper::stepHeading(line, map.lineText(line)) +
+  for (SteppedRun::Pause pause = run.advance(); pause != SteppedRun::Pause::Finished; pause = run.advance()) {
+    if (pause != SteppedRun::Pause::Step || !waiting) continue;
+    const std::size_t line = run.stepLine();
+    stepper::Snapshot after = stepper::snapshotOf(run.variables());
+    write(out, "\n" + stepper::stepHeading(line, run.lines().lineText(line)) +
                    stepper::changesText(stepper::changesBetween(before, after)));
     before = std::move(after);
     const Key key = readKey(keys);
     if (key == Key::Stop) {
-      runtime::ClearInterruption();
       run.stop();
       break;
     }
     if (key == Key::Continue) waiting = false;
   }
-  const runtime::Object& result = *run.result();
-  if (result.Type() == "ERROR" && !runtime::isInterruption(result)) {
-    const auto& error = static_cast<const runtime::Error&>(result);
-    std::string shown;
-    if (run.failurePosition() != runtime::kNoPosition) {
-      const std::size_t line = map.positionOf(run.failurePosition()).line;
-      shown = "\n" + stepper::stepHeading(line, map.lineText(line)) + "   ❌ " + error.Message + "\n";
-    }
-    // What the error means, in French, and where it arose.
-    const checker::RuntimeErrorNote note =
-        checker::explainFailedRun(run.source(), error.Message, error.Origin, run.failurePosition());
-    if (!note.text.empty()) shown += "   💡 " + note.text + "\n";
-    write(out, shown);
-  }
-  printReport(out, path, now, run, *env);
-  return statusOf(result);
+  write(out, failureText(run));
+  printReport(out, path, now, run);
+  return run.status();
 }
 
 int traceThrough(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
@@ -127,13 +105,10 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
       return kRunFailed;
     }
   }
-  const std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
-  evaluator::ProgramRun run(std::move(source), *env, steppedRun(level));
-  const lexer::SourceMap map(run.source());
+  SteppedRun run(std::move(source), {.steps = true, .level = level});
   stepper::TraceStream trace(options.maxRows);
-  for (machine::Outcome outcome = run.resume(); outcome.state != machine::Outcome::State::Finished;
-       outcome = run.resume()) {
-    if (outcome.state == machine::Outcome::State::Stepped) trace.record(map.positionOf(outcome.position).line, *env);
+  for (SteppedRun::Pause pause = run.advance(); pause != SteppedRun::Pause::Finished; pause = run.advance()) {
+    if (pause == SteppedRun::Pause::Step) trace.record(run.stepLine(), run.variables());
   }
   if (!trace.intact()) {
     write(out, "\n❌ ERREUR: Tableau de suivi non gardé: plus de place pour un fichier temporaire\n\n");
@@ -156,8 +131,8 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
     }
     write(out, "\n📄 Tableau de suivi écrit dans " + text::visiblePath(options.csvPath) + "\n");
   }
-  printReport(out, path, now, run, *env);
-  return statusOf(*run.result());
+  printReport(out, path, now, run);
+  return run.status();
 }
 
-}  // namespace sorvane
+}  // namespace frontend

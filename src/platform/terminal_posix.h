@@ -11,7 +11,7 @@
 
 #include "lineedit/terminal.h"
 
-namespace sorvane::console {
+namespace platform {
 
 class PosixTerminal final : public lineedit::Terminal {
  public:
@@ -33,6 +33,6 @@ class PosixTerminal final : public lineedit::Terminal {
   std::size_t filled = 0;
 };
 
-}  // namespace sorvane::console
+}  // namespace platform
 
 #endif

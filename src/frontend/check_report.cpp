@@ -1,4 +1,4 @@
-#include "sorvane/check_report.h"
+#include "frontend/check_report.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 #include "text/utf8.h"
 #include "text/visible.h"
 
-namespace sorvane {
+namespace frontend {
 
 namespace {
 
@@ -69,4 +69,4 @@ int printCheck(std::ostream& out, std::string_view path, std::string_view source
   return anyError ? 1 : 0;
 }
 
-}  // namespace sorvane
+}  // namespace frontend

@@ -5,7 +5,7 @@
 // evaluator's flag; Ctrl+Break still ends the program at once.
 #ifdef _WIN32
 
-#include "sorvane/console.h"
+#include "platform/console.h"
 
 #include <atomic>
 #include <cstdio>
@@ -24,10 +24,10 @@
 #include <io.h>
 
 #include "runtime/interruption.h"
-#include "sorvane/console_text.h"
+#include "platform/console_text.h"
 #include "text/utf16.h"
 
-namespace sorvane::console {
+namespace platform {
 
 namespace {
 
@@ -234,6 +234,6 @@ void waitForEnter() {
   }
 }
 
-}  // namespace sorvane::console
+}  // namespace platform
 
 #endif

@@ -1,15 +1,15 @@
 #ifndef _WIN32
 
-#include "sorvane/terminal_posix.h"
+#include "platform/terminal_posix.h"
 
 #include <cerrno>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/input_wait_posix.h"
 #include "platform/terminal_signals_posix.h"
-#include "sorvane/input_wait_posix.h"
 
-namespace sorvane::console {
+namespace platform {
 
 namespace {
 
@@ -96,6 +96,6 @@ void PosixTerminal::stopEditing() {
   platform::editingStopped();
 }
 
-}  // namespace sorvane::console
+}  // namespace platform
 
 #endif
