@@ -593,19 +593,30 @@ dispatch:
   }
 
   CASE(Read) : {
-    const std::string& name = env.nameOf(ip->a);
-    runtime::Io::Reply reply;
-    if (options.io != nullptr) reply = options.io->read(name);
-    // A Ctrl+C while the reply was awaited stops the run, as in a loop.
-    if (runtime::InterruptionRequested()) goto outOfTurns;
-    if (reply.kind != runtime::Io::Reply::Kind::Integer) {
-      pending = run.fail(reply.kind == runtime::Io::Reply::Kind::End
-                             ? "LIRE " + name + " : l'entrée est finie, « " + name + " » n'a pas reçu de valeur"
-                             : "LIRE " + name + " : « " + reply.text + " » n'est pas un nombre entier",
-                         *ip);
-      goto failed;
+    enum class Read { Stored, Interrupted, Failed };
+    // The reply (and its text) lives in a function of its own: the jumps
+    // between instructions may not leave a scope holding such an object.
+    const auto read = [&]() {
+      const std::string& name = env.nameOf(ip->a);
+      runtime::Io::Reply reply;
+      if (options.io != nullptr) reply = options.io->read(name);
+      // A Ctrl+C while the reply was awaited stops the run, as in a loop.
+      if (runtime::InterruptionRequested()) return Read::Interrupted;
+      if (reply.kind != runtime::Io::Reply::Kind::Integer) {
+        pending = run.fail(reply.kind == runtime::Io::Reply::Kind::End
+                               ? "LIRE " + name + " : l'entrée est finie, « " + name + " » n'a pas reçu de valeur"
+                               : "LIRE " + name + " : « " + reply.text + " » n'est pas un nombre entier",
+                           *ip);
+        return Read::Failed;
+      }
+      storeInSlot(run, p, ip->a, ValueKind::Integer, reply.value);
+      return Read::Stored;
+    };
+    switch (read()) {
+      case Read::Interrupted: goto outOfTurns;
+      case Read::Failed: goto failed;
+      case Read::Stored: break;
     }
-    storeInSlot(run, p, ip->a, ValueKind::Integer, reply.value);
     ++ip;
     DISPATCH();
   }

@@ -3,6 +3,7 @@
 #include "platform/terminal_signals_posix.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
