@@ -6,6 +6,8 @@
 #include <cstring>
 #include <exception>
 
+#include "text/visible.h"
+
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -139,7 +141,7 @@ bool readFile(const std::string& path, std::string& contents, std::string& error
   std::FILE* file = openForReading(path);
   if (file == nullptr) {
     const int code = errno;
-    error = "open " + path + ": " + systemMessage(code);
+    error = "open " + text::visiblePath(path) + ": " + systemMessage(code);
     return false;
   }
   // Room for the whole file at once where its size is known: growing the
@@ -165,7 +167,7 @@ bool readFile(const std::string& path, std::string& contents, std::string& error
   std::fclose(file);
   if (failed) {
     contents.clear();
-    error = "read " + path + ": " + systemMessage(code);
+    error = "read " + text::visiblePath(path) + ": " + systemMessage(code);
     return false;
   }
   return true;
@@ -176,7 +178,7 @@ bool writeFile(const std::string& path, std::string_view contents, std::string& 
   std::FILE* file = openForWriting(path);
   if (file == nullptr) {
     const int code = errno;
-    error = "open " + path + ": " + systemMessage(code);
+    error = "open " + text::visiblePath(path) + ": " + systemMessage(code);
     return false;
   }
   errno = 0;
