@@ -74,8 +74,9 @@ def shipped_files(page):
     """{path relative to the install folder: bytes} of everything but the
     executable, which is checked on its own."""
     files = {"README.md": (SOURCE_DIR / "README.md").read_bytes(), "sorvane.html": page}
-    for example in sorted((SOURCE_DIR / "examples").glob("*.sorvane")):
-        files[f"examples/{example.name}"] = example.read_bytes()
+    # The examples' folder whole, the level-2 ones in their own folder.
+    for example in sorted((SOURCE_DIR / "examples").rglob("*.sorvane")):
+        files[f"examples/{example.relative_to(SOURCE_DIR / 'examples').as_posix()}"] = example.read_bytes()
     return files
 
 
