@@ -4,7 +4,15 @@
 #include <cstdio>
 #include <iostream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,6 +36,13 @@ void guardStandardStreams() {
 }
 
 OutputEnd finishOutput() {
+#ifdef _WIN32
+  // Only a file or a pipe keeps what is written to it. A console window
+  // does not: nothing there is lost data, and the console of a program
+  // opened through its file type may refuse writes once its window is gone.
+  const DWORD type = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE));
+  if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) return OutputEnd::Whole;
+#endif
   errno = 0;
   std::cout.flush();
   const bool streamFailed = std::cout.fail();
