@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "evaluator/block_check.h"
 #include "evaluator/evaluator.h"
 #include "runtime/interruption.h"
 
@@ -24,6 +25,12 @@ ProgramRun::ProgramRun(std::string source, runtime::Environment& env, Options op
       compiler(env, compiler::Options{options.steps, l.level()}),
       machine(env) {
   if (p.AtEnd()) done = true;
+  if (options.blocksChecked && l.level() == token::Level::Two) {
+    if (auto mistake = firstBlockMistake(*l.source())) {
+      value = runtime::makeError(std::move(mistake->message), mistake->offset);
+      done = true;
+    }
+  }
 }
 
 machine::Outcome ProgramRun::timed(machine::Outcome (ProgramRun::*step)()) {

@@ -40,6 +40,9 @@ class ProgramRun {
     std::optional<token::Level> level;
     // Where AFFICHER writes and LIRE reads (level 2); null: nowhere.
     runtime::Io* io = nullptr;
+    // At level 2, a block left open or a stray SINON or FIN ends the run
+    // before anything runs (block_check.h), instead of running as nothing.
+    bool blocksChecked = false;
   };
 
   // Runs source against env, which must outlive the run.

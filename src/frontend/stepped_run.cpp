@@ -16,6 +16,7 @@ evaluator::ProgramRun::Options programOptions(SteppedRun::Options options) {
   chosen.turnsPerSlice = options.turnsPerSlice;
   chosen.level = options.level;
   chosen.io = options.io;
+  chosen.blocksChecked = true;
   return chosen;
 }
 

@@ -1,0 +1,116 @@
+#include "evaluator/block_check.h"
+
+#include "ast/arena.h"
+#include "lexer/lexer.h"
+#include "parser/observer.h"
+#include "parser/parser.h"
+
+namespace evaluator {
+
+namespace {
+
+using parser::Failure;
+using token::TokenType;
+
+// The keyword at offset, as written (a loop's BOUCLE, POUR or TANTQUE).
+std::string_view wordAt(std::string_view source, std::size_t offset) {
+  if (offset >= source.size()) return {};
+  std::size_t end = offset;
+  while (end < source.size() && ((source[end] >= 'A' && source[end] <= 'Z') || source[end] == '_')) ++end;
+  return source.substr(offset, end - offset);
+}
+
+// « ce POUR », « cette BOUCLE »: the block's keyword with its article, and
+// the ending a word agreeing with it takes.
+struct Named {
+  std::string block;
+  std::string_view agreement;
+};
+
+Named named(std::string_view keyword) {
+  if (keyword == "BOUCLE") return {"cette BOUCLE", "e"};
+  return {"ce " + std::string(keyword), ""};
+}
+
+// Whether the word after offset's SINON is SI.
+bool siFollows(std::string_view source, std::size_t sinonOffset) {
+  std::size_t i = sinonOffset + std::string_view("SINON").size();
+  while (i < source.size() && (source[i] == ' ' || source[i] == '\t' || source[i] == '\r' || source[i] == '\n')) ++i;
+  return wordAt(source, i) == "SI";
+}
+
+// Keeps the first failure of the parse that leaves a block unbuilt.
+class FirstMistake final : public parser::Observer {
+ public:
+  explicit FirstMistake(std::string_view source) : source(source) {}
+
+  void ruleFailed(const parser::ParseFailure& failure) override {
+    if (!found) found = mistakeOf(failure);
+  }
+
+  std::optional<BlockMistake> found;
+
+ private:
+  std::optional<BlockMistake> mistakeOf(const parser::ParseFailure& f) const {
+    const TokenType at = f.at.Type;
+    switch (f.failure) {
+      case Failure::NoExpression:
+        if (at == TokenType::Fin) return BlockMistake{"FIN en trop : aucun bloc n'est ouvert ici", f.at.Offset};
+        if (at == TokenType::Sinon) return straySinon(f.at.Offset);
+        return std::nullopt;
+      case Failure::NoAlors:
+        return BlockMistake{"il manque ALORS après la condition de ce SI", f.openedAt};
+      case Failure::NoFin:
+        return BlockMistake{"ce SI n'est jamais fermé par FIN", f.openedAt};
+      case Failure::NoFinAfterSinon:
+        if (at == TokenType::Sinon) {
+          return BlockMistake{siFollows(source, f.at.Offset)
+                                  ? "SINON SI après SINON : le SINON sans condition est le dernier cas d'un SI"
+                                  : "un second SINON dans le même SI : un SI n'a qu'un SINON, son dernier cas",
+                              f.at.Offset};
+        }
+        return BlockMistake{"ce SI n'est jamais fermé par FIN", f.openedAt};
+      case Failure::LoopUnclosed: {
+        // A SINON inside a loop's body ends the body where no FIN is.
+        if (at == TokenType::Sinon) return straySinon(f.at.Offset);
+        const Named loop = named(wordAt(source, f.openedAt));
+        return BlockMistake{loop.block + " n'est jamais fermé" + std::string(loop.agreement) + " par FIN", f.openedAt};
+      }
+      case Failure::NoCounter:
+        return BlockMistake{"il manque le nom du compteur après " + std::string(wordAt(source, f.openedAt)),
+                            f.openedAt};
+      case Failure::NoDe:
+        return BlockMistake{"il manque DE après le compteur de " + named(wordAt(source, f.openedAt)).block,
+                            f.openedAt};
+      case Failure::NoA:
+        return BlockMistake{"il manque A entre les deux bornes de " + named(wordAt(source, f.openedAt)).block,
+                            f.openedAt};
+      case Failure::IntegerRejected:
+      case Failure::TooDeep:
+      case Failure::NoClosingParen: return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  static BlockMistake straySinon(std::size_t offset) {
+    return {"SINON sans SI : un SINON suit les instructions d'un SI … ALORS, avant son FIN", offset};
+  }
+
+  std::string_view source;
+};
+
+}  // namespace
+
+std::optional<BlockMistake> firstBlockMistake(std::string_view source) {
+  lexer::Lexer l = lexer::New(std::string(source), token::Level::Two);
+  parser::Parser p = parser::New(l);
+  FirstMistake mistakes(source);
+  p.observe(&mistakes);
+  // Each statement's tree is dropped at once: memory stays that of one
+  // statement, whatever the length of the program.
+  ast::Arena arena;
+  while (!mistakes.found && p.NextStatement(arena) != nullptr) arena.reset();
+  return mistakes.found;
+}
+
+}  // namespace evaluator
