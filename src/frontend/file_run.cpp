@@ -7,16 +7,6 @@
 
 namespace frontend {
 
-namespace {
-
-// An input that is at its end from the start.
-class NoInput final : public repl::ByteSource {
- public:
-  int next() override { return kEnd; }
-};
-
-}  // namespace
-
 // Only the running of the code is timed.
 int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
                   explain::RuntimeErrorNote* failure, const RunSetting& setting) {

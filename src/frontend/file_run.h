@@ -19,6 +19,12 @@ namespace frontend {
 // "HH:MM:SS - DD/MM/YYYY", read when the header is written.
 using DateTimeSource = std::function<std::string()>;
 
+// An input that is at its end from the start.
+class NoInput final : public repl::ByteSource {
+ public:
+  int next() override { return kEnd; }
+};
+
 // Parses and evaluates source in a fresh store and writes the report, its
 // header naming path. Only the evaluation is timed. failure, when given,
 // receives the French explanation of the error a failed run ended with, on

@@ -1,12 +1,16 @@
 #include "frontend/step_mode.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 #include <utility>
 
+#include "checker/text.h"
 #include "files/safe_file.h"
 #include "frontend/report.h"
 #include "frontend/stepped_run.h"
 #include "platform/platform.h"
+#include "platform/run_io.h"
 #include "repl/session.h"
 #include "stepper/snapshot.h"
 #include "stepper/step_text.h"
@@ -18,6 +22,38 @@ namespace frontend {
 namespace {
 
 using repl::write;
+
+// AFFICHER's lines in a stepped run wait for the step that wrote them, which
+// shows them in its own frame; LIRE asks at once, with no heading, from the
+// input it is given.
+class StepIo final : public runtime::Io {
+ public:
+  StepIo(std::ostream& out, repl::ByteSource& in, bool typing) : replies(out, in, typing, false) {}
+
+  void show(std::string_view line) override { shown.push_back(checker::visibleText(line)); }
+  Reply read(std::string_view name) override { return replies.read(name); }
+
+  // The lines written since the last call, and forgets them.
+  std::vector<std::string> take() { return std::exchange(shown, {}); }
+
+ private:
+  platform::ReportIo replies;
+  std::vector<std::string> shown;
+};
+
+// A step's lines as the step mode shows them, under the step's heading.
+std::string shownLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += "   📤 " + line + "\n";
+  return text;
+}
+
+// A step's lines in the trace's one cell.
+std::string shownCell(const std::vector<std::string>& lines) {
+  std::string cell;
+  for (const std::string& line : lines) cell += (cell.empty() ? "" : " / ") + line;
+  return cell;
+}
 
 void printReport(std::ostream& out, std::string_view path, const DateTimeSource& now, const SteppedRun& run) {
   printExecutionHeader(out, path, now());
@@ -62,18 +98,23 @@ std::string failureText(const SteppedRun& run) {
 }  // namespace
 
 int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path, std::string source,
-                const DateTimeSource& now, std::optional<token::Level> level) {
-  SteppedRun run(std::move(source), {.steps = true, .level = level});
+                const DateTimeSource& now, std::optional<token::Level> level, bool typing) {
+  StepIo io(out, keys, typing);
+  SteppedRun run(std::move(source), {.steps = true, .level = level, .io = &io});
   write(out, "\n⏭️  PAS À PAS: " + text::visiblePath(baseName(path)) +
                  "\n   Entrée: pas suivant · c puis Entrée: continuer jusqu'à la fin · q puis Entrée "
                  "(ou Ctrl+C): arrêter\n");
   stepper::Snapshot before;
   bool waiting = true;
   for (SteppedRun::Pause pause = run.advance(); pause != SteppedRun::Pause::Finished; pause = run.advance()) {
-    if (pause != SteppedRun::Pause::Step || !waiting) continue;
+    if (pause != SteppedRun::Pause::Step || !waiting) {
+      // Run on to the end: the lines come as they are written.
+      if (const std::vector<std::string> lines = io.take(); !lines.empty()) write(out, shownLines(lines));
+      continue;
+    }
     const std::size_t line = run.stepLine();
     stepper::Snapshot after = stepper::snapshotOf(run.variables());
-    write(out, "\n" + stepper::stepHeading(line, run.lines().lineText(line)) +
+    write(out, "\n" + stepper::stepHeading(line, run.lines().lineText(line)) + shownLines(io.take()) +
                    stepper::changesText(stepper::changesBetween(before, after)));
     before = std::move(after);
     const Key key = readKey(keys);
@@ -83,13 +124,15 @@ int stepThrough(std::ostream& out, repl::ByteSource& keys, std::string_view path
     }
     if (key == Key::Continue) waiting = false;
   }
+  write(out, shownLines(io.take()));
   write(out, failureText(run));
   printReport(out, path, now, run);
   return run.status();
 }
 
 int traceThrough(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,
-                 const TraceOptions& options, std::optional<token::Level> level) {
+                 const TraceOptions& options, std::optional<token::Level> level, repl::ByteSource* input,
+                 bool typing) {
   // The CSV's place is taken before the run: a target that cannot be
   // written is said at once, and the old file is never touched.
   files::SafeFile csv;
@@ -105,10 +148,12 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
       return kRunFailed;
     }
   }
-  SteppedRun run(std::move(source), {.steps = true, .level = level});
-  stepper::TraceStream trace(options.maxRows);
+  NoInput noInput;
+  StepIo io(out, input != nullptr ? *input : noInput, typing);
+  SteppedRun run(std::move(source), {.steps = true, .level = level, .io = &io});
+  stepper::TraceStream trace(options.maxRows, run.level() == token::Level::Two);
   for (SteppedRun::Pause pause = run.advance(); pause != SteppedRun::Pause::Finished; pause = run.advance()) {
-    if (pause == SteppedRun::Pause::Step) trace.record(run.stepLine(), run.variables());
+    if (pause == SteppedRun::Pause::Step) trace.record(run.stepLine(), run.variables(), shownCell(io.take()));
   }
   if (!trace.intact()) {
     write(out, "\n❌ ERREUR: Tableau de suivi non gardé: plus de place pour un fichier temporaire\n\n");

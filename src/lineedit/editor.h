@@ -42,6 +42,9 @@ class Editor {
   // The next line, as the user entered it (no line feed). Interrupted: Ctrl+C
   // dropped what was typed. End: Ctrl+D on an empty line, or the input closed.
   Outcome readLine(std::string& line);
+  // The prompt the caller writes before the next line from now on (the
+  // session's continuation prompt, LIRE's question): redraws draw it.
+  void setPrompt(std::string_view prompt) { settings.prompt = std::string(prompt); }
 
  private:
   enum class Step { Continue, Accept, Interrupt, End };

@@ -79,6 +79,7 @@ class EditedStandardInput final : public repl::ByteSource {
 
   int next() override { return lines.next(); }
   void discard() override { lines.discard(); }
+  void prompt(std::string_view text) override { lines.prompt(text); }
 
  private:
   static lineedit::EditorSettings settings(std::string_view prompt) {

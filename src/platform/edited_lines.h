@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "lineedit/editor.h"
 #include "repl/line_reader.h"
@@ -17,6 +18,7 @@ class EditedLines final : public repl::ByteSource {
 
   int next() override;
   void discard() override;
+  void prompt(std::string_view text) override { editor.setPrompt(text); }
 
  private:
   lineedit::Editor& editor;

@@ -1,13 +1,14 @@
 #include "platform/run_io.h"
 
 #include "checker/text.h"
+#include "repl/replies.h"
 
 namespace platform {
 
 using checker::visibleText;
 
 void ReportIo::heading() {
-  if (headed) return;
+  if (headed || !withHeading) return;
   headed = true;
   out << "📤 AFFICHAGE:\n";
 }
@@ -19,31 +20,7 @@ void ReportIo::show(std::string_view line) {
 
 runtime::Io::Reply ReportIo::read(std::string_view name) {
   heading();
-  Reply reply;
-  for (;;) {
-    out << "❓ " << name << " ? " << std::flush;
-    std::string line;
-    const repl::LineReader::Status status = lines.next(line);
-    if (status == repl::LineReader::Status::End || status == repl::LineReader::Status::Interrupted) {
-      if (!typing) out << '\n';
-      reply.kind = Reply::Kind::End;
-      return reply;
-    }
-    // A piped reply is echoed, so that the report reads as a typed one.
-    if (!typing) out << visibleText(line) << '\n' << std::flush;
-    const auto value = status == repl::LineReader::Status::Line ? runtime::integerReply(line) : std::nullopt;
-    if (value) {
-      reply.kind = Reply::Kind::Integer;
-      reply.value = *value;
-      return reply;
-    }
-    if (!typing) {
-      reply.kind = Reply::Kind::NotAnInteger;
-      reply.text = visibleText(line);
-      return reply;
-    }
-    out << "   ⚠️  « " << visibleText(line) << " » n'est pas un nombre entier : tapez un nombre, par exemple 12 ou -3\n";
-  }
+  return repl::readReply(out, lines, name, typing);
 }
 
 }  // namespace platform

@@ -16,7 +16,10 @@ class ReportIo final : public runtime::Io {
  public:
   // typing: input is a person at a terminal, who is asked again after a
   // reply that is no integer, and sees their own reply without an echo.
-  ReportIo(std::ostream& out, repl::ByteSource& in, bool typing) : out(out), lines(in), typing(typing) {}
+  // titled false: the output has a frame of its own (a step, a trace), and
+  // no heading is written.
+  ReportIo(std::ostream& out, repl::ByteSource& in, bool typing, bool titled = true)
+      : out(out), lines(in), typing(typing), withHeading(titled) {}
 
   void show(std::string_view line) override;
   Reply read(std::string_view name) override;
@@ -31,6 +34,7 @@ class ReportIo final : public runtime::Io {
   std::ostream& out;
   repl::LineReader lines;
   bool typing;
+  bool withHeading;
   bool headed = false;
 };
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <string_view>
 
 namespace repl {
 
@@ -28,6 +29,9 @@ class ByteSource {
   virtual int next() = 0;
   // Forgets whatever was read ahead and not handed out yet.
   virtual void discard() {}
+  // The prompt just written before the next line is asked for: an input
+  // that draws the line being typed (the line editor) draws it again with it.
+  virtual void prompt(std::string_view) {}
 };
 
 // The bytes of a standard stream. It cannot be interrupted.
@@ -54,6 +58,8 @@ class LineReader {
   // unread. End: the input is used up or could not be read. Interrupted: the
   // user stopped the wait; what was typed so far is dropped.
   Status next(std::string& line);
+  // The prompt written before the next line (see ByteSource::prompt).
+  void prompt(std::string_view text) { in.prompt(text); }
 
  private:
   ByteSource& in;

@@ -4,12 +4,14 @@
 
 namespace repl {
 
-void Run(LineReader& in, std::ostream& out, token::Level level) {
+void Run(LineReader& in, std::ostream& out, token::Level level, bool typing) {
   Session session(out, level);
+  session.readsFrom(in, typing);
   session.Open();
   std::string line;
   for (;;) {
     session.Prompt();
+    in.prompt(session.promptText());
     switch (in.next(line)) {
       case LineReader::Status::End:
         return;

@@ -10,8 +10,9 @@
 
 namespace repl {
 
-// Runs a session until a quit command or the end of in.
-void Run(LineReader& in, std::ostream& out, token::Level level = token::Level::One);
+// Runs a session until a quit command or the end of in, from which LIRE
+// reads too. typing: in is a person at a terminal.
+void Run(LineReader& in, std::ostream& out, token::Level level = token::Level::One, bool typing = false);
 
 // Runs the session over a standard stream.
 void Start(std::istream& in, std::ostream& out);

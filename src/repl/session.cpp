@@ -5,9 +5,12 @@
 #include "ast/ast.h"
 #include "checker/text.h"
 #include "compiler/compiler.h"
+#include "evaluator/block_check.h"
 #include "runtime/interruption.h"
 #include "lexer/lexer.h"
+#include "lexer/source_map.h"
 #include "parser/parser.h"
+#include "repl/replies.h"
 #include "text/utf8.h"
 #include "repl/variables.h"
 
@@ -64,6 +67,23 @@ constexpr std::string_view kHelp =
     "   resultat = SI y PLUS_GRAND 15 ALORS 1 SINON 0 FIN\n"
     "\n";
 
+// What level 2 adds, after the level-1 help, in a level-2 session only.
+constexpr std::string_view kLevelTwoHelp =
+    "🎓 NIVEAU 2 (ce que le niveau 2 ajoute):\n"
+    "   TANTQUE n > 0 … FIN             → Répéter tant que la condition est vraie\n"
+    "   POUR i DE 1 A 10 … FIN          → Répéter pour i allant de 1 à 10\n"
+    "   SI x > 5 ALORS … FIN            → Des instructions dans un SI, sur plusieurs lignes\n"
+    "   SINON SI x > 2 ALORS … SINON …  → D'autres cas, avant le FIN du SI\n"
+    "   AFFICHER \"x vaut\", x           → Écrire une ligne\n"
+    "   LIRE n                          → Demander un nombre entier\n"
+    "   -x   n % 2   n MOD 2            → Moins devant, reste de la division\n"
+    "   >=  <=  ET  OU  NON             → Comparer, combiner des conditions\n"
+    "   VRAI  FAUX                      → Les deux booléens\n"
+    "\n"
+    "   Un bloc ouvert continue avec '.. ' jusqu'à son FIN.\n"
+    "   Dans un fichier, la première ligne « # niveau 2 » choisit le niveau 2.\n"
+    "\n";
+
 constexpr std::string_view kGoodbye =
     "\n"
     "╔══════════════════════════════════════════════════════════════╗\n"
@@ -105,6 +125,16 @@ Session::~Session() = default;
 
 void Session::Lines::show(std::string_view line) { write(out, checker::visibleText(line) + "\n"); }
 
+runtime::Io::Reply Session::Lines::read(std::string_view name) {
+  if (input == nullptr) return {};
+  return readReply(out, *input, name, typing);
+}
+
+void Session::readsFrom(LineReader& input, bool typing) {
+  lines.input = &input;
+  lines.typing = typing;
+}
+
 void Session::Open() {
   printWelcomeBanner(out);
   if (level == token::Level::Two) {
@@ -112,7 +142,9 @@ void Session::Open() {
   }
 }
 
-void Session::Prompt() { write(out, pending.empty() ? kPrompt : kContinuationPrompt); }
+void Session::Prompt() { write(out, promptText()); }
+
+std::string_view Session::promptText() const { return pending.empty() ? kPrompt : kContinuationPrompt; }
 
 void Session::RefuseLongLine() {
   write(out, "❌ Ligne trop longue (plus de 65535 octets)\n");
@@ -145,6 +177,7 @@ Session::LineState Session::StartLine(std::string_view line, const machine::RunO
   switch (commandOf(trimmed)) {
     case Command::Help:
       printHelp(out);
+      if (level == token::Level::Two) write(out, kLevelTwoHelp);
       return LineState::Done;
     case Command::Quit:
       printGoodbye(out);
@@ -166,6 +199,18 @@ Session::LineState Session::StartLine(std::string_view line, const machine::RunO
 }
 
 Session::LineState Session::startEvaluation(std::string_view source, const machine::RunOptions& options) {
+  // A stray SINON or FIN would otherwise run as nothing.
+  if (level == token::Level::Two) {
+    if (const auto mistake = evaluator::firstBlockMistake(source)) {
+      const std::size_t firstBreak = source.find('\n');
+      const bool severalLines = firstBreak != std::string_view::npos && firstBreak + 1 < source.size();
+      const std::string where =
+          severalLines ? "Ligne " + std::to_string(lexer::SourceMap(source).positionOf(mistake->offset).line) + " : "
+                       : "";
+      write(out, "❌ Erreur: " + where + mistake->message + "\n\n");
+      return LineState::Done;
+    }
+  }
   lexer::Lexer l = lexer::New(std::string(source), level);
   parser::Parser p = parser::New(l);
   std::unique_ptr<ast::Program> program = p.ParseProgram();

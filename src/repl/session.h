@@ -12,6 +12,7 @@
 #include "ast/ast.h"
 #include "compiler/code.h"
 #include "machine/machine.h"
+#include "repl/line_reader.h"
 #include "runtime/environment.h"
 #include "runtime/io.h"
 #include "runtime/object.h"
@@ -45,7 +46,14 @@ class Session {
 
   // The welcome banner, once, at the start.
   void Open();
+  // Writes the prompt the next line is asked with.
   void Prompt();
+  // That prompt: the usual one, or the continuation's while a block is open.
+  std::string_view promptText() const;
+  // Where LIRE reads its replies (level 2): the lines that follow in the
+  // session's own input, after the prompt « ❓ n ? ». typing: a person at a
+  // terminal. Without it, LIRE finds its input at its end.
+  void readsFrom(LineReader& input, bool typing);
   // Runs one line (without its line feed) as the user typed it. False once
   // the line has ended the session.
   bool HandleLine(std::string_view line);
@@ -79,13 +87,16 @@ class Session {
   LineState settle(const machine::Outcome& outcome);
   void showOutcome(const ast::Program& program, const runtime::ObjectRef& result);
 
-  // AFFICHER's lines go straight to the session's output; LIRE finds no
-  // input in a session.
+  // AFFICHER's lines go straight to the session's output; LIRE reads the
+  // session's next lines, when it has been given them.
   class Lines final : public runtime::Io {
    public:
     explicit Lines(std::ostream& out) : out(out) {}
     void show(std::string_view line) override;
-    Reply read(std::string_view) override { return {}; }
+    Reply read(std::string_view name) override;
+
+    LineReader* input = nullptr;
+    bool typing = false;
 
    private:
     std::ostream& out;

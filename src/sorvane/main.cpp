@@ -38,7 +38,7 @@ void printError(const std::string& message) {
 void startREPL(std::optional<token::Level> level) {
   const std::unique_ptr<repl::ByteSource> input = platform::sessionInput(repl::kPrompt);
   repl::LineReader reader(*input);
-  repl::Run(reader, std::cout, level.value_or(token::Level::One));
+  repl::Run(reader, std::cout, level.value_or(token::Level::One), platform::inputIsTerminal());
 }
 
 // The file's text, or the message of the read that failed.
@@ -90,13 +90,16 @@ int stepThroughFile(const std::string& path, std::optional<token::Level> level) 
   std::string source;
   if (!readSource(path, source)) return frontend::kRunFailed;
   const std::unique_ptr<repl::ByteSource> keys = platform::standardInput();
-  return frontend::stepThrough(std::cout, *keys, path, std::move(source), frontend::currentDateTime, level);
+  return frontend::stepThrough(std::cout, *keys, path, std::move(source), frontend::currentDateTime, level,
+                               platform::inputIsTerminal());
 }
 
 int traceFile(const std::string& path, const frontend::TraceOptions& options, std::optional<token::Level> level) {
   std::string source;
   if (!readSource(path, source)) return frontend::kRunFailed;
-  return frontend::traceThrough(std::cout, path, std::move(source), frontend::currentDateTime, options, level);
+  const std::unique_ptr<repl::ByteSource> input = platform::standardInput();
+  return frontend::traceThrough(std::cout, path, std::move(source), frontend::currentDateTime, options, level,
+                                input.get(), platform::inputIsTerminal());
 }
 
 int run(const std::vector<std::string>& args) {

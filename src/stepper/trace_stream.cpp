@@ -38,7 +38,8 @@ bool getNumber(std::FILE* in, std::uint64_t& number) {
 
 }  // namespace
 
-TraceStream::TraceStream(std::size_t maxRows) : maxRows(maxRows) {
+TraceStream::TraceStream(std::size_t maxRows, bool display)
+    : maxRows(maxRows), display(display), displayWidth(text::codePointCount(kDisplayColumn)) {
   widths = {text::codePointCount("Étape"), text::codePointCount("Ligne")};
 }
 
@@ -50,7 +51,7 @@ void TraceStream::put(const void* data, std::size_t size) {
   if (!failed && size > 0 && std::fwrite(data, 1, size, spool) != size) failed = true;
 }
 
-void TraceStream::record(std::size_t line, const runtime::Environment& env) {
+void TraceStream::record(std::size_t line, const runtime::Environment& env, std::string_view shown) {
   ++stepCount;
   if (rowCount >= maxRows || failed) return;
   if (spool == nullptr) {
@@ -85,6 +86,11 @@ void TraceStream::record(std::size_t line, const runtime::Environment& env) {
     widths[i + 2] = std::max(widths[i + 2], text::codePointCount(text) + kMarkWidth);
     last[i] = std::move(text);
   }
+  if (display) {
+    putNumber(row, shown.size());
+    row += shown;
+    displayWidth = std::max(displayWidth, text::codePointCount(shown));
+  }
   put(row.data(), row.size());
   widths[0] = std::max(widths[0], std::to_string(stepCount).size());
   widths[1] = std::max(widths[1], std::to_string(line).size());
@@ -92,12 +98,13 @@ void TraceStream::record(std::size_t line, const runtime::Environment& env) {
 }
 
 bool TraceStream::replay(const std::function<void(std::size_t, std::size_t, const std::vector<std::string>&,
-                                                  const std::vector<bool>&)>& row) {
+                                                  const std::vector<bool>&, const std::string&)>& row) {
   if (failed) return false;
   if (spool == nullptr) return true;
   if (std::fflush(spool) != 0 || std::fseek(spool, 0, SEEK_SET) != 0) return false;
   std::vector<std::string> cells;
   std::vector<bool> changed;
+  std::string shown;
   for (std::size_t r = 0; r < rowCount; ++r) {
     std::uint64_t step = 0;
     std::uint64_t line = 0;
@@ -118,7 +125,13 @@ bool TraceStream::replay(const std::function<void(std::size_t, std::size_t, cons
       if (length > 0 && std::fread(text.data(), 1, length, spool) != length) return false;
       changed[column] = true;
     }
-    row(step, line, cells, changed);
+    if (display) {
+      std::uint64_t length = 0;
+      if (!getNumber(spool, length)) return false;
+      shown.resize(length);
+      if (length > 0 && std::fread(shown.data(), 1, length, spool) != length) return false;
+    }
+    row(step, line, cells, changed, shown);
   }
   // Written after reading: the file may be read again.
   return std::fseek(spool, 0, SEEK_END) == 0;
@@ -130,21 +143,31 @@ bool TraceStream::table(const Sink& sink) {
     sink(tableWhenEmpty());
     return true;
   }
-  sink(tableTop(tableHeading(names), widths));
+  std::vector<std::string> heading = tableHeading(names);
+  std::vector<std::size_t> shownWidths = widths;
+  if (display) {
+    heading.emplace_back(kDisplayColumn);
+    shownWidths.push_back(displayWidth);
+  }
+  sink(tableTop(heading, shownWidths));
   const bool read = replay([&](std::size_t step, std::size_t line, const std::vector<std::string>& cells,
-                               const std::vector<bool>& changed) {
-    sink(tableLine(tableRowCells(step, line, names.size(), cells, changed), widths));
+                               const std::vector<bool>& changed, const std::string& shown) {
+    std::vector<std::string> rowCells = tableRowCells(step, line, names.size(), cells, changed);
+    if (display) rowCells.push_back(shown);
+    sink(tableLine(rowCells, shownWidths));
   });
   if (!read) return false;
-  sink(tableBottom(widths, leftOut(), maxRows));
+  sink(tableBottom(shownWidths, leftOut(), maxRows));
   return true;
 }
 
 bool TraceStream::csv(const Sink& sink) {
   if (failed) return false;
-  sink(csvHeading(names));
+  sink(csvHeading(names, display));
   return replay([&](std::size_t step, std::size_t line, const std::vector<std::string>& cells,
-                    const std::vector<bool>&) { sink(csvRow(step, line, names.size(), cells)); });
+                    const std::vector<bool>&, const std::string& shown) {
+    sink(csvRow(step, line, names.size(), cells, display ? &shown : nullptr));
+  });
 }
 
 }  // namespace stepper

@@ -20,13 +20,16 @@ class TraceStream {
  public:
   using Sink = std::function<void(std::string_view)>;
 
-  explicit TraceStream(std::size_t maxRows = kDefaultTraceRows);
+  // display: a last column, « affichage », holds what AFFICHER wrote at
+  // each step (level 2's traces; level 1's have no such column).
+  explicit TraceStream(std::size_t maxRows = kDefaultTraceRows, bool display = false);
   ~TraceStream();
   TraceStream(const TraceStream&) = delete;
   TraceStream& operator=(const TraceStream&) = delete;
 
-  // A step has run, on line; env holds the store after it.
-  void record(std::size_t line, const runtime::Environment& env);
+  // A step has run, on line; env holds the store after it, and shown what
+  // AFFICHER wrote during it (kept only with the display column).
+  void record(std::size_t line, const runtime::Environment& env, std::string_view shown = {});
   // False once the temporary file could not be made or written: the rows
   // are then incomplete and must not be shown as the trace.
   bool intact() const { return !failed; }
@@ -41,10 +44,11 @@ class TraceStream {
 
  private:
   bool replay(const std::function<void(std::size_t step, std::size_t line, const std::vector<std::string>& cells,
-                                       const std::vector<bool>& changed)>& row);
+                                       const std::vector<bool>& changed, const std::string& shown)>& row);
   void put(const void* data, std::size_t size);
 
   std::size_t maxRows;
+  bool display;
   std::size_t stepCount = 0;
   std::size_t rowCount = 0;
   std::FILE* spool = nullptr;
@@ -53,6 +57,7 @@ class TraceStream {
   std::vector<std::string> last;  // the last row's cells
   // The table's column widths, in code points: step, line, then variables.
   std::vector<std::size_t> widths;
+  std::size_t displayWidth;
 };
 
 }  // namespace stepper

@@ -86,18 +86,21 @@ std::string tableBottom(const std::vector<std::size_t>& widths, std::size_t left
   return text;
 }
 
-std::string csvHeading(const std::vector<std::string>& columns) {
+std::string csvHeading(const std::vector<std::string>& columns, bool display) {
   std::string csv = "\xEF\xBB\xBF" "étape;ligne";
   for (const std::string& name : columns) csv += ";" + csvCell(name);
+  if (display) csv += ";" + std::string(kDisplayColumn);
   return csv + "\r\n";
 }
 
-std::string csvRow(std::size_t step, std::size_t line, std::size_t columnCount, const std::vector<std::string>& cells) {
+std::string csvRow(std::size_t step, std::size_t line, std::size_t columnCount, const std::vector<std::string>& cells,
+                   const std::string* shown) {
   std::string csv = std::to_string(step) + ";" + std::to_string(line);
   for (std::size_t c = 0; c < columnCount; ++c) {
     csv += ";";
     if (c < cells.size()) csv += csvCell(cells[c]);
   }
+  if (shown != nullptr) csv += ";" + csvCell(*shown);
   return csv + "\r\n";
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stepper/trace.h"
@@ -25,7 +26,11 @@ std::vector<std::string> tableRowCells(std::size_t step, std::size_t line, std::
 std::string tableTop(const std::vector<std::string>& heading, const std::vector<std::size_t>& widths);
 std::string tableLine(const std::vector<std::string>& cells, const std::vector<std::size_t>& widths);
 std::string tableBottom(const std::vector<std::size_t>& widths, std::size_t leftOut, std::size_t maximum);
-std::string csvHeading(const std::vector<std::string>& columns);
-std::string csvRow(std::size_t step, std::size_t line, std::size_t columnCount, const std::vector<std::string>& cells);
+// The last column of a level-2 trace: what AFFICHER wrote at the step.
+inline constexpr std::string_view kDisplayColumn = "affichage";
+// display: the heading ends with kDisplayColumn; shown: the row ends with it.
+std::string csvHeading(const std::vector<std::string>& columns, bool display = false);
+std::string csvRow(std::size_t step, std::size_t line, std::size_t columnCount, const std::vector<std::string>& cells,
+                   const std::string* shown = nullptr);
 
 }  // namespace stepper

@@ -700,6 +700,38 @@ def stop_and_continue(term, windows):
     expect(after == before, f"the terminal was left changed:\n{before}\n---\n{after}", term.screen())
 
 
+def level_two_prompts(term, windows):
+    """At level 2 the line editor draws the prompt the session wrote: '.. '
+    while a block waits for its FIN, LIRE's question while it reads."""
+    term.wait_for_prompt(1)
+    term.enter("n = 0")
+    term.wait_for_prompt(2)
+    term.enter("TANTQUE n < 3")
+    # Typing redraws the line, prompt included.
+    term.type("n = n + 1")
+    screen = term.wait_for_text(".. n = n + 1")
+    expect(PROMPT + "n = n + 1" not in screen, "a continuation line should not show the usual prompt", screen)
+    term.press("Enter")
+    term.enter("FIN")
+    screen = term.wait_for_prompt(3)
+    expect("💾 Variables: n=3" in screen, "the block should run once whole", screen)
+    term.enter("LIRE a")
+    term.wait_for_text("❓ a ?")
+    term.type("douze")
+    term.wait_for_text("❓ a ? douze")
+    term.press("Enter")
+    term.wait_for_text("« douze » n'est pas un nombre entier")
+    term.type("12")
+    # Home redraws the line: its prompt must be the question's.
+    term.press("Home")
+    term.type(" ")
+    screen = term.wait_for_text("❓ a ?  12")
+    expect(PROMPT + " 12" not in screen, "the reply should be drawn after LIRE's question", screen)
+    term.press("Enter")
+    screen = term.wait_for_prompt(4)
+    expect("💾 Variables: n=3, a=12" in screen, "LIRE should have read 12", screen)
+
+
 LONG_RUN = "x = 7\nBOUCLE i DE 1 A 1000000000000\ny = i\nFIN\n"
 # About 150 MB of assignments, then one that must never run.
 LONG_WITHOUT_LOOP = "x = 7\n" + "y = x * 2 + x / 3 - (x + 1)\n" * 5_500_000 + "fin = 1\n"
@@ -736,6 +768,7 @@ CASES = {
     "signal_quit": (ended_by_signal(signal.SIGQUIT), [], {}, False),
     "stop_and_continue": (stop_and_continue, [], {}, False),
     "quit_key_while_editing": (quit_key_while_editing, [], {}, False),
+    "level_two_prompts": (level_two_prompts, ["--niveau", "2"], {}, False),
 }
 
 # Cases run inside a shell that saves the terminal's settings before the
@@ -759,6 +792,7 @@ EDITOR_CASES = {
     "signal_quit": {},
     "stop_and_continue": {},
     "quit_key_while_editing": {},
+    "level_two_prompts": {},
 }
 
 
