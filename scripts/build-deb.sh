@@ -43,7 +43,7 @@ printf 'Source: sorvane\n\nPackage: sorvane\nArchitecture: any\n' >"$work/debian
 stage=$work/debian/sorvane
 doc=$stage/usr/share/doc/sorvane
 mkdir -p "$stage/DEBIAN" "$stage/usr/bin" "$stage/usr/libexec/sorvane" "$stage/usr/share/man/man1" \
-  "$doc/examples" "$stage/usr/share/applications" "$stage/usr/share/mime/packages" "$stage/usr/share/sorvane"
+  "$doc/examples/niveau2" "$stage/usr/share/applications" "$stage/usr/share/mime/packages" "$stage/usr/share/sorvane"
 
 # What dh_strip keeps of a program: no symbols, no comments or build notes.
 "$strip" --strip-unneeded --remove-section=.comment --remove-section=.note -o "$stage/usr/bin/sorvane" "$exe"
@@ -59,6 +59,8 @@ gzip -9nc "$root/CHANGELOG.md" >"$doc/changelog.gz"
 gzip -9nc "$root/README.md" >"$doc/README.md.gz"
 install -m 0644 "$root/packaging/debian/copyright" "$doc/"
 install -m 0644 "$root/examples/"*.sorvane "$doc/examples/"
+# The level-2 examples in their own folder, as the Windows packages have them.
+install -m 0644 "$root/examples/niveau2/"*.sorvane "$doc/examples/niveau2/"
 
 install -m 0644 "$root/packaging/debian/sorvane.desktop" "$root/packaging/debian/sorvane-navigateur.desktop" \
   "$stage/usr/share/applications/"

@@ -95,8 +95,9 @@ def expected_files(page):
         f"{doc}/changelog.Debian.gz": (0o644, (DEBIAN_DIR / "changelog").read_bytes()),
         f"{doc}/copyright": (0o644, (DEBIAN_DIR / "copyright").read_bytes()),
     }
-    for example in sorted((SOURCE_DIR / "examples").glob("*.sorvane")):
-        files[f"{doc}/examples/{example.name}"] = (0o644, example.read_bytes())
+    # The examples' folder whole, the level-2 ones in their own folder.
+    for example in sorted((SOURCE_DIR / "examples").rglob("*.sorvane")):
+        files[f"{doc}/examples/{example.relative_to(SOURCE_DIR / 'examples').as_posix()}"] = (0o644, example.read_bytes())
     return files
 
 
