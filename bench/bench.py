@@ -40,16 +40,17 @@ PROGRAMS = os.path.join(BENCH, "programs")
 sys.path.insert(0, BENCH)
 import gen_parse  # noqa: E402
 
-IMPLS = ["sorvane", "python3", "lua-global", "lua-local", "luajit-global", "luajit-local"]
+IMPLS = ["sorvane", "sorvane-niveau2", "python3", "lua-global", "lua-local", "luajit-global", "luajit-local"]
 IMPL_LABEL = {
     "sorvane": "sorvane",
+    "sorvane-niveau2": "sorvane niveau 2",
     "python3": "CPython 3",
     "lua-global": "Lua 5.4 globals",
     "lua-local": "Lua 5.4 locals",
     "luajit-global": "LuaJIT 2.1 -joff globals",
     "luajit-local": "LuaJIT 2.1 -joff locals",
 }
-IMPL_EXT = {"sorvane": "sorvane", "python3": "py", "lua-global": "lua", "lua-local": "local.lua",
+IMPL_EXT = {"sorvane": "sorvane", "sorvane-niveau2": "niveau2.sorvane", "python3": "py", "lua-global": "lua", "lua-local": "local.lua",
             "luajit-global": "luajit.lua", "luajit-local": "local.luajit.lua"}
 # LuaJIT runs the Lua 5.4 program unless the program has a form of its own
 # for it (LuaJIT has no `//`).
@@ -163,7 +164,7 @@ def build_programs(args, workdir):
 
 
 def command(impl, path, sorvane_bin):
-    if impl == "sorvane":
+    if impl.startswith("sorvane"):
         return [sorvane_bin, path]
     if impl == "python3":
         # -S: no site import. Here site's .pth hooks alone cost 0.1-0.2 s
@@ -245,7 +246,7 @@ def expected_text(impl, value):
 
 def check(impl, prog, code, text):
     """Returns (ok, message, sorvane eval seconds or None)."""
-    if impl == "sorvane":
+    if impl.startswith("sorvane"):
         m = RESULT_RE.search(text)
         t = TIME_RE.search(text)
         eval_s = parse_duration(t.group(1)) if t else None
