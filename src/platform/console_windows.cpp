@@ -13,13 +13,7 @@
 #include <streambuf>
 #include <string>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "files/windows_api.h"
 #include <fcntl.h>
 #include <io.h>
 
