@@ -214,6 +214,8 @@ std::unique_ptr<repl::ByteSource> sessionInput(std::string_view) { return standa
 
 bool inputIsTerminal() { return isConsole(GetStdHandle(STD_INPUT_HANDLE)); }
 
+bool outputIsTerminal() { return isConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
+
 bool ownsItsWindow() {
   DWORD processes[2];
   return GetConsoleProcessList(processes, 2) == 1;

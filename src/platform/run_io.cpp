@@ -13,12 +13,21 @@ void ReportIo::heading() {
 }
 
 void ReportIo::show(std::string_view line) {
+  if (notice != nullptr) notice->restart();
   heading();
   out << visibleText(line) << '\n' << std::flush;
 }
 
 runtime::Io::Reply ReportIo::read(std::string_view name) {
+  if (notice != nullptr) notice->erase();
   heading();
+  Reply reply = answer(name);
+  // The time spent waiting for the reply was no computing.
+  if (notice != nullptr) notice->restart();
+  return reply;
+}
+
+runtime::Io::Reply ReportIo::answer(std::string_view name) {
   Reply reply;
   for (;;) {
     out << "❓ " << name << " ? " << std::flush;

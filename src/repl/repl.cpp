@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "text/utf8.h"
+
 namespace repl {
 
-void Run(LineReader& in, std::ostream& out, token::Level level) {
+void Run(LineReader& in, std::ostream& out, token::Level level, LineCompanion* companion) {
   Session session(out, level);
   session.Open();
   std::string line;
@@ -19,9 +21,14 @@ void Run(LineReader& in, std::ostream& out, token::Level level) {
       case LineReader::Status::TooLong:
         session.RefuseLongLine();
         continue;
-      case LineReader::Status::Line:
+      case LineReader::Status::Line: {
+        const std::string_view trimmed = text::trimSpace(line);
+        const bool source = companion != nullptr && !trimmed.empty() && !isCommand(trimmed);
+        if (source) companion->beforeLine(trimmed, session);
         if (!session.HandleLine(line)) return;
+        if (source) companion->afterLine(trimmed, session);
         continue;
+      }
     }
   }
 }
