@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sorvane/command_line.h"
@@ -174,6 +175,39 @@ TEST(CommandLineLevels, TheLevelGoesWithEveryMode) {
   }
   const sorvane::Invocation twice = sorvane::parseCommandLine({"sorvane", "--niveau", "1", "--niveau", "2", "p.sorvane"});
   EXPECT_EQ(twice.problem, "--niveau ne se donne qu'une fois");
+}
+
+// A slip on an option is told the option it was close to; anything far
+// from every option, or no option at all, is told none.
+TEST(CommandLineSlips, NameTheOptionMeant) {
+  const struct {
+    std::string_view typed;
+    std::string_view meant;  // empty: none
+  } rows[] = {
+      {"--verif", "--verifier"},        // a beginning
+      {"--pas-a-pa", "--pas-a-pas"},    // a beginning
+      {"--tra", "--trace"},             // the shortest of three beginnings
+      {"--niv", "--niveau"},
+      {"--verfier", "--verifier"},      // a letter left out
+      {"--verifeir", "--verifier"},     // two letters swapped: two slips
+      {"-verifier", "--verifier"},      // one hyphen
+      {"--VERIFIER", "--verifier"},     // case
+      {"--pas_a_pas", "--pas-a-pas"},   // underscores
+      {"--vérifier", "--verifier"},     // an accent: two bytes for one
+      {"--trace-cvs", "--trace-csv"},
+      {"--aid", "--aide"},
+      {"--verifierr", "--verifier"},
+      {"--compile", ""},                // far from everything
+      {"--", ""},
+      {"-x", ""},
+      {"--v", ""},                      // too short a beginning to say
+      {"verifier", ""},                 // no option at all
+      {"prog.txt", ""},
+      {"", ""},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(sorvane::closestOption(row.typed), row.meant) << "typed: " << row.typed;
+  }
 }
 
 }  // namespace

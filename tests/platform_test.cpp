@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
+#include "platform/busy_notice.h"
 #include "platform/platform.h"
 
 namespace {
@@ -223,5 +227,43 @@ TEST(LongPathForm, PrefixesOnlyFullPathsFromTheLimitOn) {
   }
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The notice of a long run: nothing before its patience has passed, the
+// line once, then blanks over exactly its columns and back.
+TEST(BusyNotice, ShowsOnceAfterItsPatienceAndErasesItsWholeLine) {
+  std::ostringstream out;
+  platform::BusyNotice patient(out, std::chrono::hours(1));
+  patient.stillRunning();
+  patient.erase();
+  EXPECT_EQ(out.str(), "") << "nothing shows before the patience has passed, and nothing is erased";
+
+  platform::BusyNotice eager(out, std::chrono::seconds(0));
+  eager.stillRunning();
+  eager.stillRunning();
+  EXPECT_EQ(out.str(), "⏳ en cours… (Ctrl+C pour arrêter)") << "shown once, without a line feed";
+  eager.erase();
+  // ⏳ takes two columns, then 32 one-column characters, then the two of
+  // the terminal's "^C".
+  EXPECT_EQ(out.str(), "⏳ en cours… (Ctrl+C pour arrêter)\r" + std::string(36, ' ') + "\r");
+  eager.erase();
+  EXPECT_FALSE(eager.showing());
+  EXPECT_EQ(out.str().size(), std::string("⏳ en cours… (Ctrl+C pour arrêter)\r").size() + 37)
+      << "a second erase writes nothing";
+}
+
+// Writing or reading starts the wait again: a reply that took a minute to
+// type is not computing.
+TEST(BusyNotice, ARestartWaitsAWholePatienceAgain) {
+  std::ostringstream out;
+  platform::BusyNotice notice(out, std::chrono::seconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  notice.restart();
+  notice.stillRunning();
+  EXPECT_EQ(out.str(), "") << "the time before the restart no longer counts";
+}
 
 }  // namespace

@@ -100,7 +100,7 @@ RuntimeErrorNote explainFailedRun(std::string_view source, std::string_view mess
   note.column = where.column;
   note.text = "Ligne " + std::to_string(where.line) + " : " + meaning;
   if (origin != runtime::kNoPosition && surfacedAt != runtime::kNoPosition) {
-    const std::size_t surfaced = map.positionOf(surfacedAt).line;
+    const std::size_t surfaced = map.lineOf(surfacedAt);
     if (surfaced != where.line) {
       note.surfacedLine = surfaced;
       note.text += " Le programme s'est arrêté ligne " + std::to_string(surfaced) +

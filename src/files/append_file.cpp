@@ -4,13 +4,7 @@
 #include <climits>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "files/windows_api.h"
 #else
 #include <fcntl.h>
 #include <unistd.h>

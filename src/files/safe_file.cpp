@@ -9,13 +9,7 @@
 #include "files/system_error.h"
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "files/windows_api.h"
 #else
 #include <cstdlib>
 #include <fcntl.h>

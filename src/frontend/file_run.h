@@ -10,6 +10,7 @@
 
 #include "explain/runtime_errors.h"
 #include "frontend/stepped_run.h"
+#include "platform/busy_notice.h"
 #include "repl/line_reader.h"
 #include "token/level.h"
 
@@ -36,6 +37,9 @@ struct RunSetting {
   std::optional<token::Level> level;
   repl::ByteSource* input = nullptr;
   bool typing = false;
+  // A person watches at a terminal: a long run says it is still computing
+  // (null: nobody watches, and the run goes in one go).
+  platform::BusyNotice* busyNotice = nullptr;
 };
 
 int executeSource(std::ostream& out, std::string_view path, std::string source, const DateTimeSource& now,

@@ -37,7 +37,7 @@ SteppedRun::Pause SteppedRun::advance() {
     case machine::Outcome::State::SliceSpent: return Pause::SliceSpent;
     case machine::Outcome::State::Stepped: break;
   }
-  line = map.positionOf(outcome.position).line;
+  line = map.lineOf(outcome.position);
   return Pause::Step;
 }
 
@@ -60,7 +60,7 @@ runtime::ObjectRef SteppedRun::shownResult() const {
   if (error == nullptr || error->Origin == runtime::kNoPosition) return value;
   if (!withLine) {
     withLine = runtime::makeError(
-        "Ligne " + std::to_string(map.positionOf(error->Origin).line) + " : " + checker::visibleText(error->Message),
+        "Ligne " + std::to_string(map.lineOf(error->Origin)) + " : " + checker::visibleText(error->Message),
         error->Origin);
   }
   return withLine;
@@ -87,7 +87,7 @@ explain::RuntimeErrorNote SteppedRun::failureNote() const {
 
 std::size_t SteppedRun::failureLine() const {
   if (failureOf(result()) == nullptr || run.failurePosition() == runtime::kNoPosition) return 0;
-  return map.positionOf(run.failurePosition()).line;
+  return map.lineOf(run.failurePosition());
 }
 
 }  // namespace frontend

@@ -280,6 +280,28 @@ template <Operation cmp, Place left, Place right>
 // Integers other than 0 and true are truthy; Null is not.
 inline bool truthy(ValueKind kind, std::int64_t number) { return kind != ValueKind::Null && number != 0; }
 
+// The handlers of the instruction that failed at `at`, innermost first: where
+// the run resumes, or nullptr when it ends with `pending` as its value.
+const Instruction* recoverFrom(Run& run, const Places& p, const Instruction* at, Value& pending) {
+  const compiler::Code& code = run.code;
+  for (std::uint32_t h = code.handlerOf[static_cast<std::size_t>(at - code.instructions.data())];;) {
+    const Handler& handler = code.handlers[h];
+    switch (handler.action) {
+      case HandlerAction::Return: return nullptr;
+      case HandlerAction::Bind: run.store(handler.operand, pending); break;
+      case HandlerAction::CatchInto:
+        setRegister(p, handler.operand, pending.kind, pending.number);
+        return code.instructions.data() + handler.resume;
+      case HandlerAction::LeftFirst: {
+        const ValueKind kind = p.sk[handler.operand];
+        if (kind == ValueKind::Unbound || kind == ValueKind::Error) pending = run.read(true, handler.operand, *at);
+        break;
+      }
+    }
+    h = handler.outer;
+  }
+}
+
 }  // namespace
 
 // One dispatch loop. With GCC and Clang each instruction jumps straight to
@@ -321,6 +343,14 @@ Outcome Machine::start(const compiler::Code& startCode, const RunOptions& runOpt
   turnsUntilLook = options.turnsBetweenLooks;
   sliceTurnsLeft = options.turnsPerSlice;
   return execute();
+}
+
+// Where the run stands is kept for resume(): its instruction and the turns
+// left until its next look.
+Outcome Machine::pauseAt(const compiler::Instruction* ip, std::uint32_t untilLook) {
+  turnsUntilLook = untilLook;
+  pc = static_cast<std::size_t>(ip - code->instructions.data());
+  return {Outcome::State::SliceSpent, {}};
 }
 
 Outcome Machine::resume() {
@@ -666,9 +696,7 @@ dispatch:
 #undef TAKE_A_TURN
 
 sliceSpent:
-  turnsUntilLook = untilLook;
-  pc = static_cast<std::size_t>(ip - code.instructions.data());
-  return {Outcome::State::SliceSpent, {}};
+  return pauseAt(ip, untilLook);
 
 outOfTurns:
   // The user's stop ends the run here, outranking any error met before it.
@@ -678,25 +706,10 @@ outOfTurns:
   pending = run.fail("turn budget exhausted", *ip);
 
 failed:
-  // Follow the handlers of the failing instruction, innermost first.
   failedAt = code.positions[static_cast<std::size_t>(ip - code.instructions.data())];
-  for (std::uint32_t h = code.handlerOf[static_cast<std::size_t>(ip - code.instructions.data())];;) {
-    const Handler& handler = code.handlers[h];
-    switch (handler.action) {
-      case HandlerAction::Return: return {Outcome::State::Finished, run.box(pending)};
-      case HandlerAction::Bind: run.store(handler.operand, pending); break;
-      case HandlerAction::CatchInto:
-        setRegister(p, handler.operand, pending.kind, pending.number);
-        ip = code.instructions.data() + handler.resume;
-        DISPATCH();
-      case HandlerAction::LeftFirst: {
-        const ValueKind kind = p.sk[handler.operand];
-        if (kind == ValueKind::Unbound || kind == ValueKind::Error) pending = run.read(true, handler.operand, *ip);
-        break;
-      }
-    }
-    h = handler.outer;
-  }
+  ip = recoverFrom(run, p, ip, pending);
+  if (ip == nullptr) return {Outcome::State::Finished, run.box(pending)};
+  DISPATCH();
 }
 
 }  // namespace machine

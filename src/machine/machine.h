@@ -74,6 +74,7 @@ class Machine {
 
   Outcome execute();
   Look lookAtTurns();
+  Outcome pauseAt(const compiler::Instruction* ip, std::uint32_t untilLook);
 
   // The registers of the run: kinds and numbers side by side in two arrays,
   // as in the store, constants at 0 and up, temporaries below 0. Kept from

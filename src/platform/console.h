@@ -30,6 +30,11 @@ std::unique_ptr<repl::ByteSource> sessionInput(std::string_view prompt);
 // not a pipe or a file.
 bool inputIsTerminal();
 
+// True when standard output is a terminal or a console window a person
+// reads, not a pipe or a file: what is said only to a person (hints,
+// progress) goes there alone, so that pipes and files keep their exact bytes.
+bool outputIsTerminal();
+
 // True when the program is the only one attached to its console window, as
 // after a double-click: the window closes as soon as the program ends.
 bool ownsItsWindow();

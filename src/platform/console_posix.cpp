@@ -125,6 +125,8 @@ std::unique_ptr<repl::ByteSource> sessionInput(std::string_view prompt) {
 
 bool inputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
+bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
 bool ownsItsWindow() { return false; }
 
 void waitForEnter() {}

@@ -13,13 +13,7 @@
 #include <streambuf>
 #include <string>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "files/windows_api.h"
 #include <fcntl.h>
 #include <io.h>
 
@@ -219,6 +213,8 @@ std::unique_ptr<repl::ByteSource> standardInput() {
 std::unique_ptr<repl::ByteSource> sessionInput(std::string_view) { return standardInput(); }
 
 bool inputIsTerminal() { return isConsole(GetStdHandle(STD_INPUT_HANDLE)); }
+
+bool outputIsTerminal() { return isConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 bool ownsItsWindow() {
   DWORD processes[2];

@@ -9,13 +9,7 @@
 #include "text/visible.h"
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "files/windows_api.h"
 #include <shellapi.h>
 #else
 #include <sys/stat.h>

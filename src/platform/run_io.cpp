@@ -14,13 +14,18 @@ void ReportIo::heading() {
 }
 
 void ReportIo::show(std::string_view line) {
+  if (notice != nullptr) notice->restart();
   heading();
   out << visibleText(line) << '\n' << std::flush;
 }
 
 runtime::Io::Reply ReportIo::read(std::string_view name) {
+  if (notice != nullptr) notice->erase();
   heading();
-  return repl::readReply(out, lines, name, typing);
+  const Reply reply = repl::readReply(out, lines, name, typing);
+  // The time spent waiting for the reply was no computing.
+  if (notice != nullptr) notice->restart();
+  return reply;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/busy_notice.h"
 #include "repl/line_reader.h"
 #include "runtime/io.h"
 
@@ -24,6 +25,10 @@ class ReportIo final : public runtime::Io {
   void show(std::string_view line) override;
   Reply read(std::string_view name) override;
 
+  // A notice of a long run to erase before each line and prompt, and to
+  // start waiting again after each reply; null: none.
+  void setBusyNotice(BusyNotice* shownWhileBusy) { notice = shownWhileBusy; }
+
   // Whether the heading was written: the report then leaves a blank line
   // before the result.
   bool headingWritten() const { return headed; }
@@ -36,6 +41,7 @@ class ReportIo final : public runtime::Io {
   bool typing;
   bool withHeading;
   bool headed = false;
+  BusyNotice* notice = nullptr;
 };
 
 }  // namespace platform

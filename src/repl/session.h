@@ -50,6 +50,8 @@ class Session {
   void Prompt();
   // That prompt: the usual one, or the continuation's while a block is open.
   std::string_view promptText() const;
+  // An entry's block is open: the next line goes on with it.
+  bool awaitsMoreLines() const { return !pending.empty(); }
   // Where LIRE reads its replies (level 2): the lines that follow in the
   // session's own input, after the prompt « ❓ n ? ». typing: a person at a
   // terminal. Without it, LIRE finds its input at its end.

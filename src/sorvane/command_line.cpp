@@ -1,6 +1,9 @@
 #include "sorvane/command_line.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "text/visible.h"
 
@@ -186,6 +189,69 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
   }
   if (!takesFile(invocation.mode) && fileGiven) return invalid("argument inattendu : « " + invocation.file + " »");
   return invocation;
+}
+
+namespace {
+
+// Case and the underscore-for-hyphen slip do not count as differences.
+std::string normalizedOption(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == '_') c = '-';
+  }
+  return out;
+}
+
+// The fewest insertions, deletions and replacements of a byte that turn a
+// into b.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// Two slips at most: more, and the option is more guessed than recognised.
+constexpr std::size_t kMostSlips = 2;
+// A beginning shorter than this ("-", "--v") names nothing for sure.
+constexpr std::size_t kShortestBeginning = 4;
+
+}  // namespace
+
+std::string_view closestOption(std::string_view argument) {
+  if (argument.empty() || argument[0] != '-') return {};
+  const std::string typed = normalizedOption(argument);
+  // Written whole but for case or underscores, then a beginning of one
+  // (the shortest such option: "--tra" is --trace), then a slip or two.
+  for (const OptionRow& row : kOptions) {
+    if (typed == row.name) return row.name;
+  }
+  std::string_view best;
+  if (typed.size() >= kShortestBeginning) {
+    for (const OptionRow& row : kOptions) {
+      if (row.name.substr(0, typed.size()) == typed && (best.empty() || row.name.size() < best.size())) best = row.name;
+    }
+    if (!best.empty()) return best;
+  }
+  std::size_t fewest = kMostSlips + 1;
+  for (const OptionRow& row : kOptions) {
+    if (row.name.size() < 2 * kMostSlips + 2) continue;  // "-h" is one slip from anything short
+    const std::size_t slips = editDistance(typed, row.name);
+    if (slips < fewest) {
+      fewest = slips;
+      best = row.name;
+    }
+  }
+  return best;
 }
 
 std::string_view usageText() { return kUsage; }

@@ -38,6 +38,11 @@ struct Invocation {
 // args[0] is the program's own path.
 Invocation parseCommandLine(const std::vector<std::string>& args);
 
+// For an argument that looks like an option and is none ("--verif",
+// "--pas_a_pas", "--VERIFIER"): the option it was most likely meant to be,
+// or empty when none is close.
+std::string_view closestOption(std::string_view argument);
+
 // What --aide prints.
 std::string_view usageText();
 

@@ -4,6 +4,8 @@
 // runs it into a table of its variables. A run whose evaluation failed, a check that found an
 // error and the three start-up failures end with status 1, a run stopped by
 // Ctrl+C with 130.
+#include <algorithm>
+#include <cstddef>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -13,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "checker/checker.h"
+#include "checker/text.h"
+#include "platform/busy_notice.h"
 #include "platform/standard_output.h"
 #include "repl/repl.h"
 #include "repl/session.h"
@@ -20,6 +25,7 @@
 #include "sorvane/command_line.h"
 #include "platform/console.h"
 #include "frontend/file_run.h"
+#include "frontend/hinted_session.h"
 #include "platform/platform.h"
 #include "frontend/report.h"
 #include "frontend/step_mode.h"
@@ -38,7 +44,14 @@ void printError(const std::string& message) {
 void startREPL(std::optional<token::Level> level) {
   const std::unique_ptr<repl::ByteSource> input = platform::sessionInput(repl::kPrompt);
   repl::LineReader reader(*input);
-  repl::Run(reader, std::cout, level.value_or(token::Level::One), platform::inputIsTerminal());
+  const token::Level chosen = level.value_or(token::Level::One);
+  // A person at a terminal is told what is wrong with a line, as the page
+  // tells it; a pipe keeps the transcript alone.
+  if (platform::outputIsTerminal()) {
+    frontend::runHintedSession(reader, std::cout, chosen, platform::inputIsTerminal());
+  } else {
+    repl::Run(reader, std::cout, chosen, platform::inputIsTerminal());
+  }
 }
 
 // The file's text, or the message of the read that failed.
@@ -56,7 +69,18 @@ bool acceptable(const std::string& path) {
   if (path.size() < kExtension.size() ||
       std::string_view(path).substr(path.size() - kExtension.size()) != kExtension) {
     printError("Le fichier doit avoir l'extension .sorvane");
-    std::cout << "💡 Usage: sorvane.exe fichier.sorvane\n" << std::flush;
+    std::cout << "💡 Usage: sorvane.exe fichier.sorvane\n";
+    // A person at a terminal who slipped on an option is told which; a pipe
+    // keeps the fixed answer.
+    if (platform::outputIsTerminal() && path.starts_with('-')) {
+      const std::string_view meant = closestOption(path);
+      if (!meant.empty()) {
+        std::cout << "💡 Vouliez-vous dire " << meant << " ? Toutes les options : sorvane --aide\n";
+      } else {
+        std::cout << "💡 « " << text::visiblePath(path) << " » : option inconnue. Toutes les options : sorvane --aide\n";
+      }
+    }
+    std::cout << std::flush;
     return false;
   }
   // Only "nothing there" stops the run here; a folder or a denied access is
@@ -68,6 +92,36 @@ bool acceptable(const std::string& path) {
   return true;
 }
 
+// A file larger than this is not checked after its run at a terminal: the
+// check would take longer than the run, and no learner writes such a file.
+constexpr std::size_t kLargestRunChecked = 1 << 20;
+
+// The path as a person would type it again: quoted when it holds a space.
+std::string typedPath(const std::string& path) {
+  const std::string shown = text::visiblePath(path);
+  return shown.find(' ') == std::string::npos ? shown : "\"" + shown + "\"";
+}
+
+// After a run at a terminal: what its failure means and where, then
+// whether the checker finds errors in the program (checked is its text,
+// empty when too large to check).
+void tellWhatTheRunMeant(const std::string& path, std::string_view checked, const explain::RuntimeErrorNote& failure,
+                         std::optional<token::Level> level) {
+  if (!failure.text.empty()) std::cout << "💡 " << checker::visibleText(failure.text) << '\n';
+  if (!checked.empty()) {
+    const std::vector<checker::Diagnostic> found = checker::check(checked);
+    const auto errors = static_cast<std::size_t>(std::count_if(
+        found.begin(), found.end(), [](const checker::Diagnostic& d) { return d.severity == checker::Severity::Error; }));
+    if (errors > 0) {
+      const std::string levelOption = level ? "--niveau " + std::to_string(static_cast<int>(*level)) + " " : "";
+      std::cout << "🔎 Le vérificateur trouve " << errors << (errors == 1 ? " erreur" : " erreurs")
+                << " dans ce programme : sorvane " << levelOption << "--verifier " << typedPath(path)
+                << (errors == 1 ? " la montre.\n" : " les montre.\n");
+    }
+  }
+  std::cout << std::flush;
+}
+
 // Runs one source file; returns the exit status.
 int executeFile(const std::string& path, std::optional<token::Level> level) {
   std::string source;
@@ -77,7 +131,17 @@ int executeFile(const std::string& path, std::optional<token::Level> level) {
   setting.level = level;
   setting.input = input.get();
   setting.typing = platform::inputIsTerminal();
-  return frontend::executeSource(std::cout, path, std::move(source), frontend::currentDateTime, nullptr, setting);
+  const bool watched = platform::outputIsTerminal();
+  platform::BusyNotice notice(std::cout);
+  if (watched) setting.busyNotice = &notice;
+  explain::RuntimeErrorNote failure;
+  const std::string checked = watched && source.size() <= kLargestRunChecked ? source : std::string();
+  const int status =
+      frontend::executeSource(std::cout, path, std::move(source), frontend::currentDateTime, &failure, setting);
+  // A person at a terminal is told in French what went wrong and where, as
+  // the page and the step mode tell it; pipes keep the report alone.
+  if (watched) tellWhatTheRunMeant(path, checked, failure, level);
+  return status;
 }
 
 int checkFile(const std::string& path) {

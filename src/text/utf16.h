@@ -1,6 +1,6 @@
 // UTF-8 and UTF-16, both ways, for the Windows console, whose API speaks
 // UTF-16. Written without the system's converters so that they can be tested
-// anywhere. Char16 is wchar_t on Windows, char16_t elsewhere.
+// anywhere; the UTF-8 side is utf8.h's. Char16 is wchar_t on Windows, char16_t elsewhere.
 #pragma once
 
 #include <cstddef>
@@ -11,19 +11,6 @@
 
 namespace text {
 
-// Whether a character that starts with lead can go on with second: the
-// second byte's range is narrower after some leads, which would otherwise
-// start overlong forms, surrogates or values past U+10FFFF.
-inline bool canFollowLead(unsigned char lead, unsigned char second) {
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead == 0xE0) low = 0xA0;
-  else if (lead == 0xED) high = 0x9F;
-  else if (lead == 0xF0) low = 0x90;
-  else if (lead == 0xF4) high = 0x8F;
-  return second >= low && second <= high;
-}
-
 // The length of the longest prefix of text that ends on a whole character:
 // all of it, unless it ends in the first bytes of a character whose other
 // bytes have not come yet. Bytes that can never form a character count as
@@ -31,7 +18,7 @@ inline bool canFollowLead(unsigned char lead, unsigned char second) {
 inline std::size_t wholeCharactersPrefix(std::string_view text) {
   for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
     const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    if (isContinuation(byte)) continue;  // a continuation byte: look further back
     const std::size_t length = sequenceLength(byte);
     if (length <= back) return text.size();
     const bool canComplete =
@@ -79,21 +66,7 @@ std::string utf16ToUtf8(std::basic_string_view<Char16> text) {
         point = kReplacement;
       }
     }
-    if (point < 0x80) {
-      out.push_back(static_cast<char>(point));
-    } else if (point < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (point >> 6)));
-      out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    } else if (point < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (point >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (point >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((point >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    }
+    appendEncoded(out, point);
   }
   return out;
 }

@@ -26,21 +26,30 @@ std::size_t sequenceLength(unsigned char lead) {
   return 0;
 }
 
+bool canFollowLead(unsigned char lead, unsigned char second) {
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead == 0xE0) low = 0xA0;
+  else if (lead == 0xED) high = 0x9F;
+  else if (lead == 0xF0) low = 0x90;
+  else if (lead == 0xF4) high = 0x8F;
+  return second >= low && second <= high;
+}
+
 CodePoint decodeCodePoint(std::string_view text) {
   const auto b0 = static_cast<unsigned char>(text[0]);
   if (b0 < 0x80) return {b0, 1, true};
   const std::size_t length = sequenceLength(b0);
   if (length == 0 || text.size() < length) return {kReplacement, 1, false};
   static constexpr unsigned char kLeadMask[] = {0, 0, 0x1F, 0x0F, 0x07};
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  // The second byte's range rules out overlong forms, surrogates and values
+  // past U+10FFFF; the others need only be continuations.
+  if (!canFollowLead(b0, static_cast<unsigned char>(text[1]))) return {kReplacement, 1, false};
   char32_t rune = b0 & kLeadMask[length];
   for (std::size_t i = 1; i < length; ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (!isContinuation(b)) return {kReplacement, 1, false};
     rune = (rune << 6) | (b & 0x3F);
-  }
-  if (rune < kSmallest[length] || rune > 0x10FFFF || (rune >= 0xD800 && rune <= 0xDFFF)) {
-    return {kReplacement, 1, false};
   }
   return {rune, length, true};
 }
@@ -67,9 +76,8 @@ ColumnWalk walkColumns(std::string_view text, std::size_t from, std::size_t offs
 
 std::size_t columnOf(std::string_view line, std::size_t offset) { return 1 + walkColumns(line, 0, offset).characters; }
 
-std::string encode(char32_t point) {
+void appendEncoded(std::string& out, char32_t point) {
   if (point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) point = kReplacement;
-  std::string out;
   if (point < 0x80) {
     out.push_back(static_cast<char>(point));
   } else if (point < 0x800) {
@@ -85,6 +93,11 @@ std::string encode(char32_t point) {
     out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
   }
+}
+
+std::string encode(char32_t point) {
+  std::string out;
+  appendEncoded(out, point);
   return out;
 }
 

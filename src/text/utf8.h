@@ -32,6 +32,11 @@ inline CodePoint codePointAt(std::string_view text, std::size_t at) { return dec
 // none (ASCII is 1).
 std::size_t sequenceLength(unsigned char lead);
 
+// Whether a character that starts with lead can go on with second: the
+// second byte's range is narrower after some leads, which would otherwise
+// start overlong forms, surrogates or values past U+10FFFF.
+bool canFollowLead(unsigned char lead, unsigned char second);
+
 inline bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Code points in a UTF-8 text; each byte that starts no valid sequence counts
@@ -56,6 +61,7 @@ ColumnWalk walkColumns(std::string_view text, std::size_t from, std::size_t offs
 // The code point written in UTF-8 (U+FFFD for a surrogate or a value past
 // U+10FFFF).
 std::string encode(char32_t codePoint);
+void appendEncoded(std::string& out, char32_t codePoint);
 
 // text followed by spaces up to width code points; a wider text is kept whole.
 std::string padRight(std::string_view text, std::size_t width);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "repl/session.h"
-#include "web/session_hints.h"
+#include "frontend/session_hints.h"
 
 namespace web {
 
@@ -62,7 +62,7 @@ class PageSession {
 
   std::ostringstream out;
   repl::Session session;
-  SessionHints hints;
+  frontend::SessionHints hints;
   bool ended = false;
 };
 

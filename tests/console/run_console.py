@@ -374,6 +374,71 @@ def no_wait_from_command_prompt(term, windows):
     expect(WAIT_TEXT not in term.screen(), "a run from a command prompt never waits", term.screen())
 
 
+# --- what only a person at a terminal is told -------------------------------
+
+def option_slip(term, windows):
+    """A slip on an option gets the fixed answer, then the option meant."""
+    screen = term.wait_for_text("Toutes les options : sorvane --aide")
+    expect("Le fichier doit avoir l'extension .sorvane" in screen, "the fixed answer should come first", screen)
+    expect("Vouliez-vous dire --verifier ?" in screen, "the option meant should be named", screen)
+    ends_or_waits(term, windows, screen, 1, "a slip on an option", "the hint")
+
+
+def option_unknown(term, windows):
+    screen = term.wait_for_text("Toutes les options : sorvane --aide")
+    expect("« --compiler » : option inconnue." in screen, "an option far from all should be said unknown", screen)
+    ends_or_waits(term, windows, screen, 1, "an unknown option", "the hint")
+
+
+def busy_notice(term, windows):
+    """A run that computes for seconds says so on one line, which is gone
+    once the report shows."""
+    term.wait_for_text(FRAME_BOTTOM)
+    screen = term.wait_for_text("⏳ en cours… (Ctrl+C pour arrêter)")
+    term.press("C-c")
+    screen = term.wait_for_text("EXÉCUTION TERMINÉE")
+    expect("en cours…" not in screen, "the notice should be erased before the report", screen)
+    expect_interrupted_report(term, windows, ["│ x                       │ 7 "])
+
+
+def failed_run_explained(term, windows):
+    """A failed run is followed by what the failure means, with its line;
+    a short run shows no notice of a long one."""
+    def explained(screen):
+        end = screen.find("EXÉCUTION TERMINÉE")
+        return end >= 0 and re.search(r"^\S* ?Ligne 3 : ", screen[end:], re.M)
+    screen = term.wait_for("the explanation after the report", explained)
+    expect("en cours" not in screen, "a short run shows no notice of a long one", screen)
+    ends_or_waits(term, windows, screen, 1, "a failed run", "the explanation")
+
+
+def checker_errors_named(term, windows):
+    """A run of a program the checker finds wrong ends by naming the check
+    that shows why."""
+    screen = term.wait_for_text(" la montre.")
+    expect("Le vérificateur trouve 1 erreur dans ce programme : sorvane --verifier faute.sorvane la montre." in screen,
+           "the line should name the check and the file", screen)
+    ends_or_waits(term, windows, screen, 0, "a run that succeeded", "the checker's line")
+
+
+def session_hint(term, windows):
+    """A session line the checker flags gets its hint after the echo; a
+    sound line gets none."""
+    term.wait_for_prompt(1)
+    term.enter("x = -5")
+    term.wait_for_prompt(2)
+    screen = term.joined_screen()
+    after = lines_after(screen, ">> x = -5")
+    expect(len(after) >= 3 and after[0].endswith("x = 5 = 5") and after[1].endswith("Variables: x=null"),
+           "the echo should come first, unchanged", screen)
+    expect("colonne 5 : pas de signe moins" in after[2] and after[2].endswith("Suggestion : écrivez 0 - 5."),
+           "the checker's hint should follow the echo", screen)
+    term.enter("y = 2")
+    screen = term.wait_for_prompt(3)
+    rest = screen.split(">> y = 2")[-1]
+    expect("colonne" not in rest and "Suggestion" not in rest, "a sound line gets no hint", screen)
+
+
 # --- the line editor (POSIX terminals) --------------------------------------
 
 PROMPT = "🇫🇷 >> "
@@ -754,6 +819,13 @@ CASES = {
     "check_window_wait": (check_window_wait, ["--verifier", "faute.sorvane"], {"faute.sorvane": "x = -5\n"}, False),
     "no_wait_from_command_prompt": (no_wait_from_command_prompt, ["somme.sorvane"],
                                     {"somme.sorvane": "total = 5050\n"}, True),
+    "option_slip": (option_slip, ["--verif", "somme.sorvane"], {"somme.sorvane": "total = 1\n"}, False),
+    "option_unknown": (option_unknown, ["--compiler"], {}, False),
+    "busy_notice": (busy_notice, ["longue.sorvane"], {"longue.sorvane": LONG_RUN}, False),
+    "failed_run_explained": (failed_run_explained, ["division.sorvane"],
+                             {"division.sorvane": "x = 5\nzero = 0\ny = x / zero\n"}, False),
+    "checker_errors_named": (checker_errors_named, ["faute.sorvane"], {"faute.sorvane": "x = -5\n"}, False),
+    "session_hint": (session_hint, [], {}, False),
     "history_recall": (history_recall, [], {}, False),
     "edit_mid_line": (edit_mid_line, [], {}, False),
     "history_across_sessions": (history_across_sessions, [], {}, False),

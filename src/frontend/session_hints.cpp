@@ -1,4 +1,4 @@
-#include "web/session_hints.h"
+#include "frontend/session_hints.h"
 
 #include <utility>
 
@@ -7,7 +7,7 @@
 #include "runtime/interruption.h"
 #include "text/visible.h"
 
-namespace web {
+namespace frontend {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::string SessionHints::take() {
   return text;
 }
 
-}  // namespace web
+}  // namespace frontend

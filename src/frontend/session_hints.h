@@ -1,5 +1,6 @@
-// What the page shows under a session line that had a problem, apart from
-// the transcript: the checker's diagnostics for the line, and the French
+// What a session line that had a problem is told apart from the transcript,
+// under it in the page and after its echo at a terminal: the checker's
+// diagnostics for the line, and the French
 // explanation of the error it ended with, saying which earlier line the
 // error came from when a variable had kept it since then.
 #pragma once
@@ -12,7 +13,7 @@
 #include "runtime/environment.h"
 #include "runtime/object.h"
 
-namespace web {
+namespace frontend {
 
 class SessionHints {
  public:
@@ -41,4 +42,4 @@ class SessionHints {
   std::vector<HeldError> heldErrors;
 };
 
-}  // namespace web
+}  // namespace frontend

@@ -1,0 +1,1 @@
+#include "lexer/source_map.h"
