@@ -15,8 +15,8 @@ FLOORS = [
     ("lexer", "ast", "stepper"),  # source to tokens; the tree; what a step shows
     ("parser", "compiler"),
     ("checker", "machine"),  # static checks; the machine that runs code
-    ("evaluator", "repl", "explain"),  # the tree walker; the session; run-time errors told in French
-    ("lineedit",),  # a generic line editor
+    ("evaluator", "explain"),  # a program run piece by piece; run-time errors told in French
+    ("repl", "lineedit"),  # the session; a generic line editor that knows nothing of it
     ("platform",),  # consoles, terminals, signals
     ("frontend",),  # what both front ends print
     ("sorvane", "web"),  # the console program and the page's entry
