@@ -27,7 +27,6 @@ SourceTokens::SourceTokens(std::string_view text) : source(text) {
                       static_cast<std::uint16_t>(std::min<std::size_t>(length, kLongToken)), tok.Type});
     if (tok.Type == TokenType::Eof) break;
   }
-  tokens.shrink_to_fit();
 
   // Each SI and BOUCLE with the FIN that closes it, whatever the lines; each
   // "(" with its ")" on the same line.

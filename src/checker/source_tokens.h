@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -77,7 +78,8 @@ class SourceTokens {
   std::size_t partnerOf(std::size_t i) const;
 
   std::string_view source;
-  std::vector<Packed> tokens;
+  // In blocks: growing never holds the old and the new copy at once.
+  std::deque<Packed> tokens;
   // Per 4 GiB of text passed, the first token past it.
   std::vector<std::size_t> crossings;
   // The lengths of kLongToken tokens, by token, in order.
