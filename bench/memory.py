@@ -22,11 +22,15 @@ import time
 LINE = b"total = total + 123456789 # une somme\n"
 
 
-def write_source(folder, name, size):
+# A mistake on every line: the checker past its limit of diagnostics.
+MISTAKE = b"x = 1 % 2\n"
+
+
+def write_source(folder, name, size, line=LINE):
     path = os.path.join(folder, name)
     with open(path, "wb") as f:
         f.write(b"total = 0\n")
-        chunk = LINE * (1 << 14)
+        chunk = line * (1 << 14)
         written = 0
         while written < size:
             f.write(chunk)
@@ -81,6 +85,13 @@ def case_check(size_mb):
     return case
 
 
+def case_check_mistakes(size_mb):
+    def case(exe, folder, opts):
+        path = write_source(folder, "fautes.sorvane", size_mb * 1_000_000, MISTAKE)
+        return [exe, "--verifier", path], None, "--verifier on a %d MB file with a mistake a line" % size_mb
+    return case
+
+
 def case_endless_trace(exe, folder, opts):
     path = os.path.join(folder, "sans_fin.sorvane")
     with open(path, "w") as f:
@@ -109,6 +120,7 @@ def case_long_csv(exe, folder, opts):
 CASES = {
     "check10": case_check(10),
     "check100": case_check(100),
+    "mistakes10": case_check_mistakes(10),
     "endless": case_endless_trace,
     "wide": case_wide_trace,
     "csv": case_long_csv,

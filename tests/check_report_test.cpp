@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "checker/checker.h"
 #include "frontend/check_report.h"
 
 namespace {
@@ -180,6 +181,58 @@ TEST(CheckReport, PrintsTheFirstHundredAndCountsTheRest) {
                      "avertissement\n"),
             std::string::npos)
       << out.substr(out.size() - 300);
+}
+
+}  // namespace
+
+namespace {
+
+// A line of thousands of characters is quoted as a window of at most
+// kQuotedLineWidth cells that holds the caret: here the mistake is near the
+// line's end, so the window is the line's last 199 cells after « … ».
+TEST(CheckReport, AVeryLongLineIsQuotedAsAWindow) {
+  std::string line = "x";
+  for (int i = 0; i < 1000; ++i) line += " + 1";
+  line += " % 2";
+  ASSERT_EQ(line.size(), 4005u);
+  ASSERT_EQ(frontend::kQuotedLineWidth, 200u);
+  const std::string out = checked(line + "\n");
+  EXPECT_NE(out.find("prog.sorvane:1:4003: erreur: ", 0), std::string::npos) << out.substr(0, 300);
+  EXPECT_NE(out.find("\n…" + line.substr(3806) + "\n" + std::string(197, ' ') + "^\n"), std::string::npos)
+      << out.substr(0, 600);
+  EXPECT_EQ(out.find(line), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string mistakes(int lines) {
+  std::string source;
+  for (int i = 0; i < lines; ++i) source += "x = 1 % 2\n";
+  return source;
+}
+
+// Past checker::kDiagnosticLimit the check stops building diagnostics and
+// the summary says that more follow; at the limit exactly, nothing is left
+// out and the summary is the usual one.
+TEST(CheckReport, StopsAtTheLimitAndSaysSo) {
+  ASSERT_EQ(checker::kDiagnosticLimit, 5000u);
+  int status = -1;
+  const std::string past = checked(mistakes(6000), &status);
+  EXPECT_EQ(status, 1);
+  const std::string tail =
+      "\n… et plus de 4900 autres problèmes après la ligne 100 : corrigez d'abord ceux-ci.\n\n"
+      "5000 erreurs, 0 avertissement, et d'autres encore après la ligne 5000 : la vérification s'arrête à 5000 "
+      "problèmes.\n";
+  ASSERT_GE(past.size(), tail.size());
+  EXPECT_EQ(past.substr(past.size() - tail.size()), tail);
+
+  const std::string at = checked(mistakes(5000));
+  const std::string usual =
+      "\n… et 4900 autres problèmes après la ligne 100 : corrigez d'abord ceux-ci.\n\n5000 erreurs, 0 avertissement\n";
+  ASSERT_GE(at.size(), usual.size());
+  EXPECT_EQ(at.substr(at.size() - usual.size()), usual);
 }
 
 }  // namespace

@@ -316,3 +316,35 @@ TEST(CheckerSession, NamesAreReadAgainstTheStoreWhenItIsKnown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The limit keeps the first diagnostics in the order of the text, whatever
+// rule found them, and says whether any was left out.
+TEST(CheckerLimit, KeepsTheFirstInTextOrder) {
+  const std::string source = "x = -5\ny = 1 % 2\nz = 3.5\nw = -1\n";
+  const std::vector<Diagnostic> all = checker::check(source);
+  ASSERT_EQ(all.size(), 4u);
+  for (std::size_t limit = 0; limit <= 5; ++limit) {
+    SCOPED_TRACE(limit);
+    checker::Options options;
+    options.limit = limit;
+    const checker::Checked limited = checker::checkUpToLimit(source, options);
+    const std::size_t kept = std::min<std::size_t>(limit, 4);
+    EXPECT_EQ(found(limited.diagnostics), found({all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept)}));
+    EXPECT_EQ(limited.stopped, limit < 4);
+  }
+}
+
+// A token longer than what a packed token holds keeps its whole length: the
+// accented name here is one word of 70,002 bytes.
+TEST(CheckerLimit, ATokenOfAnyLengthIsWhole) {
+  const std::string name = "\xC3\xA9" + std::string(70000, 'a');
+  const std::vector<Diagnostic> diagnostics = checker::check(name + " = 1\n");
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].code, "nom-accent");
+  EXPECT_EQ(diagnostics[0].byteLength, name.size());
+  EXPECT_EQ(diagnostics[0].length, 70001u);
+}
+
+}  // namespace

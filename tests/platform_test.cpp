@@ -2,9 +2,7 @@
 // whole-file read with its error texts. Runs in a scratch folder.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,19 +70,21 @@ TEST_F(Platform, ReadsALargeFileWhole) {
   EXPECT_EQ(contents, big);
 }
 
+// The system's message is in French, as the frame around it: strerror's
+// texts are English ("Is a directory").
 TEST_F(Platform, FailedReadsNameTheOperationThePathAndTheSystemMessage) {
   std::string contents;
   std::string error;
   const std::string missing = at("absent.sorvane");
   EXPECT_FALSE(platform::readFile(missing, contents, error));
-  EXPECT_EQ(error, "open " + missing + ": " + std::strerror(ENOENT));
+  EXPECT_EQ(error, "open " + missing + ": ce fichier ou ce dossier n'existe pas");
 
   const std::string folder = at("dossier.sorvane");
   EXPECT_FALSE(platform::readFile(folder, contents, error));
 #ifdef _WIN32
-  EXPECT_EQ(error, "open " + folder + ": " + std::strerror(EACCES));
+  EXPECT_EQ(error, "open " + folder + ": permission refusée");
 #else
-  EXPECT_EQ(error, "read " + folder + ": " + std::strerror(EISDIR));
+  EXPECT_EQ(error, "read " + folder + ": c'est un dossier");
 #endif
   EXPECT_EQ(contents, "");
 }
@@ -202,7 +202,7 @@ TEST_F(LongPath, AbsentFileIsMissingAndFailsToOpen) {
     std::string contents;
     std::string error;
     EXPECT_FALSE(platform::readFile(absent, contents, error));
-    EXPECT_EQ(error, "open " + absent + ": " + std::strerror(ENOENT));
+    EXPECT_EQ(error, "open " + absent + ": ce fichier ou ce dossier n'existe pas");
   }
 }
 

@@ -6,6 +6,7 @@
 #include "printable.h"
 
 #include <string>
+#include <string_view>
 
 #include "text/utf8.h"
 #include "text/visible.h"
@@ -154,6 +155,61 @@ TEST(QuotedLines, CellsBeforeAPlaceFollowWhatIsShown) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing_support::printable(c.line) + " @" + std::to_string(c.offset));
     EXPECT_EQ(text::visibleColumns(c.line, c.offset), c.cells);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string times(std::size_t count, std::string_view piece) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+// A line wider than the window is shown as a window around the caret, « … »
+// on each side cut, the caret moved with it. Width 40 unless said; the
+// expected windows are counted by hand from the rule: the left side whole
+// while the caret and a little of the place fit, else the caret in the
+// middle of 38 cells, the room left at the line's end given to the left.
+TEST(QuotedLine, WideLinesAreWindowsAroundTheCaret) {
+  const std::string digits = times(10, "0123456789");
+  const std::string withEscape = times(60, "a") + "\x1b" + times(60, "b");
+  const std::string withTab = times(50, "a") + "\t" + times(60, "c");
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  const std::string wide = times(30, emoji) + "@" + times(30, emoji);
+  const struct {
+    const char* what;
+    std::string line;
+    std::size_t from;
+    std::size_t to;
+    std::size_t width;
+    std::string text;
+    std::size_t caret;
+    std::size_t marked;
+  } cases[] = {
+      {"short line kept", "x = 1 @ 2", 6, 7, 40, "x = 1 @ 2", 6, 0},
+      {"exactly the width", digits.substr(0, 40), 39, 40, 40, digits.substr(0, 40), 39, 0},
+      {"return dropped, not counted", digits.substr(0, 40) + "\r", 2, 5, 40, digits.substr(0, 40), 2, 2},
+      {"caret near the start", digits, 1, 2, 40, digits.substr(0, 39) + "…", 1, 0},
+      {"caret in the middle", digits, 50, 53, 40, "…" + digits.substr(31, 38) + "…", 20, 2},
+      {"caret near the end", digits, 95, 96, 40, "…" + digits.substr(61), 35, 0},
+      {"caret past the end", digits, 100, 100, 40, "…" + digits.substr(61), 40, 0},
+      {"place longer than the window", digits, 10, 90, 40, digits.substr(0, 39) + "…", 10, 28},
+      {"escape inside", withEscape, 66, 67, 40, "…" + times(6, "a") + "<U+001B>" + times(24, "b") + "…", 20, 0},
+      {"escape across the left edge", withEscape, 74, 75, 40, "…" + times(32, "b") + "…", 14, 0},
+      {"tab as wide as on the whole line", withTab, 51, 52, 40,
+       "…" + times(13, "a") + times(6, " ") + times(19, "c") + "…", 20, 0},
+      {"wide characters never split", wide, 120, 121, 40, "…" + times(9, emoji) + "@" + times(9, emoji) + "…", 19, 0},
+      {"narrow width taken as the narrowest", digits, 50, 53, 10, "…" + digits.substr(31, 38) + "…", 20, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const text::QuotedLine quoted = text::quotedLine(c.line, c.from, c.to, c.width);
+    EXPECT_EQ(quoted.text, c.text);
+    EXPECT_EQ(quoted.caret, c.caret);
+    EXPECT_EQ(quoted.marked, c.marked);
   }
 }
 

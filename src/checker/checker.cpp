@@ -76,18 +76,23 @@ bool isError(const Finding& finding) { return rowOf(finding.code).severity == Se
 }  // namespace
 
 std::vector<Diagnostic> check(std::string_view source, const Options& options) {
+  return checkUpToLimit(source, options).diagnostics;
+}
+
+Checked checkUpToLimit(std::string_view source, const Options& options) {
+  // The text is read where it lies, never copied: the tokens in a few bytes
+  // each, and the tree a statement at a time.
   const SourceTokens tokens(source);
   const lexer::SourceMap map(source);
 
-  lexer::Lexer l = lexer::New(std::string(source));
+  lexer::Lexer l(lexer::Borrowed{source});
   parser::Parser p = parser::New(l);
   FailureLog log;
   p.observe(&log);
-  const std::unique_ptr<ast::Program> program = p.ParseProgram();
 
   // A file starts with no name; a session line with the store's, when known.
   const bool namesKnown = options.mode == Mode::File || options.knownName;
-  TreeFacts tree = treeFacts(*program, tokens, namesKnown ? &options.knownName : nullptr);
+  TreeFacts tree = treeFacts(p, tokens, namesKnown ? &options.knownName : nullptr);
 
   const Context context{source, tokens, map, options.mode, tree.assignedNames, options.knownName};
   std::vector<Finding> onItsOwn = textFindings(context);
@@ -132,7 +137,7 @@ std::vector<Diagnostic> check(std::string_view source, const Options& options) {
   for (Finding& f : all) {
     if (!explained(f, false)) kept.push_back(std::move(f));
   }
-  if (options.mode == Mode::Session && program->Statements.empty() &&
+  if (options.mode == Mode::Session && tree.noStatement &&
       source.find_first_not_of(" \t\r\n") != std::string_view::npos &&
       source[source.find_first_not_of(" \t\r\n")] == '#') {
     kept.push_back({Code::CommentOnly, source.find('#'), 1, {}, Standing::Consequence});
@@ -142,11 +147,16 @@ std::vector<Diagnostic> check(std::string_view source, const Options& options) {
   }
 
   std::stable_sort(kept.begin(), kept.end(), [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
-  std::vector<Diagnostic> out;
+  Checked out;
   std::set<std::pair<std::size_t, Code>> seen;
   PositionCursor cursor(source, map);
   for (const Finding& f : kept) {
-    if (seen.emplace(f.offset, f.code).second) out.push_back(diagnosticOf(f, source, cursor));
+    if (!seen.emplace(f.offset, f.code).second) continue;
+    if (out.diagnostics.size() == options.limit) {
+      out.stopped = true;
+      break;
+    }
+    out.diagnostics.push_back(diagnosticOf(f, source, cursor));
   }
   return out;
 }

@@ -17,15 +17,30 @@ enum class Mode {
   Session,  // one line of the interactive session: a program of its own
 };
 
+// At most this many diagnostics are built for one text: far more than
+// anyone reads, and a text of millions of mistakes would otherwise take
+// memory for each one's message.
+inline constexpr std::size_t kDiagnosticLimit = 5000;
+
 struct Options {
   Mode mode = Mode::File;
+  std::size_t limit = kDiagnosticLimit;
   // In the session: whether the store already holds a name, so that
   // reading it is no mistake. Left empty, a session line is not checked for
   // names read before they have a value.
   std::function<bool(std::string_view)> knownName;
 };
 
-// The diagnostics in the order of the text.
+struct Checked {
+  // The first diagnostics in the order of the text, at most options.limit.
+  std::vector<Diagnostic> diagnostics;
+  // More were found past the limit: they were not built.
+  bool stopped = false;
+};
+
+Checked checkUpToLimit(std::string_view source, const Options& options = {});
+
+// The diagnostics in the order of the text, up to options.limit.
 std::vector<Diagnostic> check(std::string_view source, const Options& options = {});
 
 }  // namespace checker

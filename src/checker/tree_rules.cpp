@@ -21,9 +21,20 @@ class TreeWalk {
   TreeWalk(const SourceTokens& tokens, const std::function<bool(std::string_view)>* known)
       : t(tokens), knownName(known) {}
 
-  TreeFacts run(const ast::Program& program) {
-    statementList(program.Statements);
-    // An explicit stack: a chain of a million operators is a tree that deep.
+  TreeFacts run(parser::Parser& parser) {
+    ast::Arena arena;
+    for (ast::Statement* statement; (statement = parser.NextStatement(arena)) != nullptr; arena.reset()) {
+      if (!facts.noStatement) twoValuesInARow(*statement);
+      facts.noStatement = false;
+      push(statement, false);
+      walkPending();
+    }
+    return std::move(facts);
+  }
+
+ private:
+  // An explicit stack: a chain of a million operators is a tree that deep.
+  void walkPending() {
     while (!pending.empty()) {
       const Step step = pending.back();
       pending.pop_back();
@@ -34,10 +45,8 @@ class TreeWalk {
         visit(*step.node, step.calculated);
       }
     }
-    return std::move(facts);
   }
 
- private:
   void push(const ast::Node* node, bool calculated) {
     if (node != nullptr) pending.push_back({node, calculated, {}});
   }
@@ -68,7 +77,7 @@ class TreeWalk {
 
   void visit(const ast::Node& node, bool calculated) {
     switch (node.kind) {
-      case ast::NodeKind::Program: statementList(static_cast<const ast::Program&>(node).Statements); break;
+      case ast::NodeKind::Program: break;  // never walked: the text comes a statement at a time
       case ast::NodeKind::BlockStatement:
         statementList(static_cast<const ast::BlockStatement&>(node).Statements);
         break;
@@ -164,9 +173,9 @@ class TreeWalk {
 
 }  // namespace
 
-TreeFacts treeFacts(const ast::Program& program, const SourceTokens& tokens,
+TreeFacts treeFacts(parser::Parser& parser, const SourceTokens& tokens,
                     const std::function<bool(std::string_view)>* known) {
-  return TreeWalk(tokens, known).run(program);
+  return TreeWalk(tokens, known).run(parser);
 }
 
 }  // namespace checker

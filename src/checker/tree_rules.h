@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ast/ast.h"
 #include "checker/finding.h"
+#include "parser/parser.h"
 
 namespace checker {
 
@@ -21,12 +21,17 @@ struct TreeFacts {
   // a token that starts nothing.
   std::set<std::size_t> emptyStatements;
   std::vector<Finding> findings;
+  // The text holds no statement at all.
+  bool noStatement = true;
 };
 
+// Parses the rest of the text through parser a statement at a time, each
+// statement's tree dropped once walked: however long the text, no more than
+// one statement's tree is held.
 // known: whether a name has a value before the text runs (the session's
 // store); null when that is not known, and then no name is reported as read
 // before it has a value.
-TreeFacts treeFacts(const ast::Program& program, const SourceTokens& tokens,
+TreeFacts treeFacts(parser::Parser& parser, const SourceTokens& tokens,
                     const std::function<bool(std::string_view)>* known);
 
 }  // namespace checker

@@ -5,7 +5,6 @@
 
 #include "checker/checker.h"
 #include "lexer/source_map.h"
-#include "text/utf8.h"
 #include "text/visible.h"
 
 namespace frontend {
@@ -18,30 +17,18 @@ std::string counted(std::size_t count, std::string_view word) {
   return text;
 }
 
-// The marks under a quoted line: blanks as wide as what the quoted text
-// shows before the place (tabs expanded, escapes counted), a caret, and ~
-// under the rest of the place.
-std::string caretLine(std::string_view line, std::size_t from, std::size_t to) {
-  const std::size_t before = text::visibleColumns(line, from);
-  std::size_t rest = 0;
-  if (to > from && from < line.size()) {
-    const std::size_t first = text::visibleColumns(line, from + text::codePointAt(line, from).width);
-    rest = std::max(text::visibleColumns(line, to), first) - first;
-  }
-  return std::string(before, ' ') + '^' + std::string(rest, '~');
-}
-
 }  // namespace
 
 void printDiagnostic(std::ostream& out, std::string_view path, const lexer::SourceMap& map,
-                     const checker::Diagnostic& d) {
+                     const checker::Diagnostic& d, std::size_t width) {
   const std::string_view line = map.lineText(d.line);
   const std::size_t lineStart = map.lineStart(d.line);
   const std::size_t from = d.offset > lineStart ? d.offset - lineStart : 0;
+  const text::QuotedLine quoted = text::quotedLine(line, from, from + d.byteLength, width);
   out << text::visiblePath(path) << ':' << d.line << ':' << d.column << ": " << checker::severityWord(d.severity)
       << ": " << text::visible(d.message) << '\n'
-      << text::visibleLine(line) << '\n'
-      << caretLine(line, from, from + d.byteLength) << '\n';
+      << quoted.text << '\n'
+      << std::string(quoted.caret, ' ') << '^' << std::string(quoted.marked, '~') << '\n';
   if (!d.suggestion.empty()) out << "  suggestion: " << text::visible(d.suggestion) << '\n';
 }
 
@@ -52,18 +39,31 @@ std::string summaryLine(const std::vector<checker::Diagnostic>& diagnostics) {
   return counted(errors, "erreur") + ", " + counted(diagnostics.size() - errors, "avertissement");
 }
 
+std::string summaryLine(const checker::Checked& checked) {
+  std::string line = summaryLine(checked.diagnostics);
+  if (checked.stopped) {
+    line += ", et d'autres encore après la ligne " + std::to_string(checked.diagnostics.back().line) +
+            " : la vérification s'arrête à " + std::to_string(checked.diagnostics.size()) + " problèmes.";
+  }
+  return line;
+}
+
 int printCheck(std::ostream& out, std::string_view path, std::string_view source) {
-  const std::vector<checker::Diagnostic> diagnostics = checker::check(source);
-  const lexer::SourceMap map(source);
-  for (std::size_t i = 0; i < diagnostics.size() && i < kMaxPrinted; ++i) {
-    printDiagnostic(out, path, map, diagnostics[i]);
-    out << '\n';
+  const checker::Checked checked = checker::checkUpToLimit(source);
+  const std::vector<checker::Diagnostic>& diagnostics = checked.diagnostics;
+  if (!diagnostics.empty()) {
+    // Only then: a sound file of millions of lines needs no second map.
+    const lexer::SourceMap map(source);
+    for (std::size_t i = 0; i < diagnostics.size() && i < kMaxPrinted; ++i) {
+      printDiagnostic(out, path, map, diagnostics[i]);
+      out << '\n';
+    }
   }
   if (diagnostics.size() > kMaxPrinted) {
-    out << "… et " << diagnostics.size() - kMaxPrinted << " autres problèmes après la ligne "
-        << diagnostics[kMaxPrinted - 1].line << " : corrigez d'abord ceux-ci.\n\n";
+    out << "… et " << (checked.stopped ? "plus de " : "") << diagnostics.size() - kMaxPrinted
+        << " autres problèmes après la ligne " << diagnostics[kMaxPrinted - 1].line << " : corrigez d'abord ceux-ci.\n\n";
   }
-  out << summaryLine(diagnostics) << '\n' << std::flush;
+  out << summaryLine(checked) << '\n' << std::flush;
   const bool anyError = std::any_of(diagnostics.begin(), diagnostics.end(),
                                     [](const auto& d) { return d.severity == checker::Severity::Error; });
   return anyError ? 1 : 0;

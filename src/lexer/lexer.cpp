@@ -94,6 +94,9 @@ Lexer::Lexer(std::string source, token::Level level)
       size(static_cast<std::int64_t>(input->size())),
       lexLevel(level) {}
 
+Lexer::Lexer(Borrowed borrowed, token::Level level)
+    : text(borrowed.text.data()), size(static_cast<std::int64_t>(borrowed.text.size())), lexLevel(level) {}
+
 Lexer New(std::string input, token::Level level) { return Lexer(std::move(input), level); }
 
 namespace {

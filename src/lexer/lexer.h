@@ -13,9 +13,17 @@
 
 namespace lexer {
 
+// A text the lexer reads without owning it: whoever makes the lexer keeps
+// the text alive as long as the lexer and its tokens, and source() is then
+// empty. The checker reads a whole file so, without a copy of it.
+struct Borrowed {
+  std::string_view text;
+};
+
 class Lexer {
  public:
   explicit Lexer(std::string input, token::Level level = token::Level::One);
+  explicit Lexer(Borrowed input, token::Level level = token::Level::One);
 
   token::Token NextToken();
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 
+#include "files/system_error.h"
 #include "text/visible.h"
 
 #ifdef _WIN32
@@ -19,10 +20,9 @@ namespace platform {
 
 namespace {
 
-// The system's message for an errno value. strerror is used on Windows too:
-// its texts are short, English and the same on every installation, where the
-// system's own messages follow the user's language.
-std::string systemMessage(int error) { return std::strerror(error); }
+// The system's message for an errno value, in French like the frame around
+// it (strerror's texts are English, or follow the system's language).
+std::string systemMessage(int error) { return files::frenchErrno(error); }
 
 #ifdef _WIN32
 
@@ -180,7 +180,7 @@ bool writeFile(const std::string& path, std::string_view contents, std::string& 
   const int code = errno;
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
-    error = "write " + path + ": " + systemMessage(written ? errno : code);
+    error = "write " + text::visiblePath(path) + ": " + systemMessage(written ? errno : code);
     return false;
   }
   return true;

@@ -1,5 +1,8 @@
 #include "text/visible.h"
 
+#include <algorithm>
+#include <string>
+
 #include "text/char_width.h"
 #include "text/utf8.h"
 
@@ -42,26 +45,45 @@ bool isOtherInvisible(char32_t c) {
          (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE007F);
 }
 
-// What a character becomes in a quoted line, and how many cells it takes.
-struct Shown {
-  std::string text;
-  std::size_t cells;
-};
+// The cells of "<U+001B>" and its kin: the hex digits (at least four) and
+// four more.
+std::size_t escapeCells(char32_t c) {
+  std::size_t digits = 4;
+  while (digits < 8 && (c >> (4 * digits)) != 0) ++digits;
+  return digits + 4;
+}
 
-Shown shownAt(std::string_view line, std::size_t at, std::size_t column) {
-  const CodePoint point = codePointAt(line, at);
-  if (!point.valid) return {std::string(kReplacementText), 1};
-  if (point.value == U'\t') {
-    const std::size_t cells = kTabStop - column % kTabStop;
-    return {std::string(cells, ' '), cells};
-  }
-  if (isConcealing(point.value)) {
-    std::string escape = escapedCodePoint(point.value);
-    const std::size_t cells = escape.size();
-    return {std::move(escape), cells};
-  }
+// How many cells a character takes in a quoted line when it starts at
+// `column`: counted without making its text, since places on a long line
+// are found by walking it.
+std::size_t cellsOf(const CodePoint& point, std::size_t column) {
+  if (!point.valid) return 1;
+  if (point.value == U'\t') return kTabStop - column % kTabStop;
+  if (isConcealing(point.value)) return escapeCells(point.value);
   const int columns = codePointColumns(point.value);
-  return {std::string(line.substr(at, point.width)), static_cast<std::size_t>(columns < 0 ? 0 : columns)};
+  return static_cast<std::size_t>(columns < 0 ? 0 : columns);
+}
+
+// What a character becomes in a quoted line.
+std::string shownText(std::string_view line, std::size_t at, const CodePoint& point, std::size_t cells) {
+  if (!point.valid) return std::string(kReplacementText);
+  if (point.value == U'\t') return std::string(cells, ' ');
+  if (isConcealing(point.value)) return escapedCodePoint(point.value);
+  return std::string(line.substr(at, point.width));
+}
+
+// Each character of a line, with the cell it starts at and the cells it
+// takes, until f returns false.
+template <class F>
+void walkCells(std::string_view line, F&& f) {
+  std::size_t column = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const CodePoint point = codePointAt(line, at);
+    const std::size_t cells = cellsOf(point, column);
+    if (!f(at, point, column, cells)) return;
+    column += cells;
+    at += point.width;
+  }
 }
 
 // The line without the carriage return that ends it.
@@ -69,6 +91,10 @@ std::string_view withoutReturn(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
 }
+
+// The widest single character a quoted line shows: an escape of six hex
+// digits.
+constexpr std::size_t kWidestShown = 10;
 
 }  // namespace
 
@@ -128,22 +154,96 @@ std::string visibleLine(std::string_view line) {
   line = withoutReturn(line);
   std::string out;
   out.reserve(line.size());
-  std::size_t column = 0;
-  for (std::size_t at = 0; at < line.size(); at += codePointAt(line, at).width) {
-    Shown shown = shownAt(line, at, column);
-    out += shown.text;
-    column += shown.cells;
-  }
+  walkCells(line, [&](std::size_t at, const CodePoint& point, std::size_t, std::size_t cells) {
+    out += shownText(line, at, point, cells);
+    return true;
+  });
   return out;
 }
 
 std::size_t visibleColumns(std::string_view line, std::size_t offset) {
   line = withoutReturn(line);
-  std::size_t column = 0;
-  for (std::size_t at = 0; at < line.size() && at < offset; at += codePointAt(line, at).width) {
-    column += shownAt(line, at, column).cells;
+  std::size_t end = 0;
+  walkCells(line, [&](std::size_t at, const CodePoint&, std::size_t column, std::size_t cells) {
+    if (at >= offset) return false;
+    end = column + cells;
+    return true;
+  });
+  return end;
+}
+
+}  // namespace text
+
+namespace text {
+
+QuotedLine quotedLine(std::string_view line, std::size_t from, std::size_t to, std::size_t width) {
+  line = withoutReturn(line);
+  width = width < kNarrowestWindow ? kNarrowestWindow : width;
+  const std::size_t caret = visibleColumns(line, from);
+  // Cells after the place's first character, and where the place ends.
+  std::size_t firstEnd = caret;
+  std::size_t rest = 0;
+  if (from < line.size()) {
+    firstEnd = visibleColumns(line, from + codePointAt(line, from).width);
+    if (to > from) rest = std::max(visibleColumns(line, to), firstEnd) - firstEnd;
   }
-  return column;
+
+  bool fits = true;
+  walkCells(line, [&](std::size_t, const CodePoint&, std::size_t column, std::size_t cells) {
+    fits = column + cells <= width;
+    return fits;
+  });
+  if (fits) return {visibleLine(line), caret, rest};
+
+  // Left whole when the caret and a little of the place fit before the cut
+  // on the right; else the caret in the middle, both sides cut. The cut
+  // mark takes one cell.
+  const std::size_t both = width - 2;  // content cells when both sides are cut
+  const std::size_t wanted = std::min(rest + 1, width / 4) + kWidestShown;
+  const bool leftWhole = caret + wanted <= width - 1 || caret <= both / 2;
+  std::size_t start = leftWhole ? 0 : caret - both / 2;
+  std::size_t end = leftWhole ? width - 1 : start + both;
+
+  std::string window;
+  std::size_t first = 0;  // the cell where the window's text starts
+  std::size_t last = 0;   // and where it ends
+  bool cutAfter = false;
+  const auto render = [&] {
+    window.clear();
+    first = std::string::npos;
+    last = start;
+    cutAfter = false;
+    walkCells(line, [&](std::size_t at, const CodePoint& point, std::size_t column, std::size_t cells) {
+      if (column < start) return true;
+      if (column + cells > end) {
+        cutAfter = true;
+        return false;
+      }
+      if (first == std::string::npos) first = column;
+      window += shownText(line, at, point, cells);
+      last = column + cells;
+      return true;
+    });
+    if (first == std::string::npos) first = start;
+  };
+  render();
+  if (!cutAfter && !leftWhole && last < end) {
+    // The line ends inside the window: the room left goes to the left side.
+    // The line is wider than the window, so the left side is still cut.
+    end = last;
+    start = last - (width - 1);
+    render();
+  }
+
+  QuotedLine quoted;
+  const bool cutBefore = first > 0;
+  if (cutBefore) quoted.text = kCutMark;
+  quoted.text += window;
+  if (cutAfter) quoted.text += kCutMark;
+  quoted.caret = (cutBefore ? 1 : 0) + caret - first;
+  const std::size_t markEnd = std::min(firstEnd + rest, last);
+  quoted.marked = markEnd > firstEnd ? markEnd - firstEnd : 0;
+  return quoted;
 }
 
 }  // namespace text

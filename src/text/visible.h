@@ -47,4 +47,26 @@ std::string visibleLine(std::string_view line);
 // a caret under that byte goes.
 std::size_t visibleColumns(std::string_view line, std::size_t offset);
 
+// A quoted line with the place of bytes [from, to) marked under it: a caret
+// under the place's first character and ~ under the rest of it.
+struct QuotedLine {
+  std::string text;    // what visibleLine shows, or a window of it
+  std::size_t caret;   // cells of text before the caret
+  std::size_t marked;  // cells of ~ after the caret
+};
+
+// The fewest cells a window is cut to: room for the widest character shown
+// (an escape such as <U+10FFFF>) and context on both sides of it.
+inline constexpr std::size_t kNarrowestWindow = 40;
+// The ellipsis that stands for the cells cut off a side of a window.
+inline constexpr std::string_view kCutMark = "…";
+
+// The quoted line whole when visibleLine(line) takes at most `width` cells
+// (at least kNarrowestWindow); else a window of at most `width` cells around
+// the place, with kCutMark on each side that was cut, the caret moved with
+// it. The window keeps the place's start, and as much as fits of the rest;
+// a character that would cross an edge is left out whole. Walks the line
+// only up to the window's end.
+QuotedLine quotedLine(std::string_view line, std::size_t from, std::size_t to, std::size_t width);
+
 }  // namespace text

@@ -106,6 +106,34 @@ def session_many_lines(folder):
     return [], b"\n".join(lines) + b"\n", {"session": True}
 
 
+# A line of step keys longer than the address space the run is given: the key
+# reader keeps only its first bytes, so the run goes on in bounded memory.
+KEY_LINE_BYTES = 512 << 20
+STEPPED = b"a = 1\nb = a + 1\nc = b * 3\n"
+
+
+def step_key_line_huge(folder):
+    # The huge line is no key: one step further. Then "c" runs to the end, so
+    # line 2's heading shows and line 3's does not.
+    return ["--pas-a-pas", write(folder, "pas.sorvane", STEPPED)], b"x" * KEY_LINE_BYTES + b"\nc\n", {
+        "address_space": 256 << 20,
+        "report": True,
+        "contains": ["▶ ligne 2 │ b = a + 1\n", "   📊 6\n"],
+        "absent": ["▶ ligne 3"],
+    }
+
+
+def step_key_line_unended(folder):
+    # Keys that end inside a line that is no key stop the run at its first step.
+    return ["--pas-a-pas", write(folder, "pas.sorvane", STEPPED)], b"x" * KEY_LINE_BYTES, {
+        "address_space": 256 << 20,
+        "report": True,
+        "status": 130,
+        "contains": ["▶ ligne 1 │ a = 1\n", "   exécution interrompue\n"],
+        "absent": ["▶ ligne 2"],
+    }
+
+
 CASES = {
     "random_bytes": random_bytes,
     "nested_parentheses": nested_parentheses,
@@ -116,6 +144,8 @@ CASES = {
     "memory_exhausted": memory_exhausted,
     "long_path": long_path,
     "session_many_lines": session_many_lines,
+    "step_key_line_huge": step_key_line_huge,
+    "step_key_line_unended": step_key_line_unended,
 }
 
 
@@ -170,15 +200,20 @@ def main():
             print(f"note: {args.case} ran out of memory and said so")
         else:
             # A run whose program failed says so by its status as well.
-            expected_status = 1 if "❌ Statut: ERREUR\n" in out else 0
+            expected_status = expect.get("status", 1 if "❌ Statut: ERREUR\n" in out else 0)
             if done.returncode != expected_status:
                 problems.append(f"exit status {done.returncode}, expected {expected_status}")
             if expect.get("report") and not out.endswith(FOOTER_END):
                 problems.append("the report does not end with its footer")
             if expect.get("session") and GOODBYE_LINE not in out:
                 problems.append("the session did not reach its goodbye")
-            if "contains" in expect and expect["contains"] not in out:
-                problems.append(f"missing {expect['contains']!r}")
+            wanted = expect.get("contains", [])
+            for text in [wanted] if isinstance(wanted, str) else wanted:
+                if text not in out:
+                    problems.append(f"missing {text!r}")
+            for text in expect.get("absent", []):
+                if text in out:
+                    problems.append(f"unexpected {text!r}")
         if problems:
             print(f"FAIL {args.case}: " + "; ".join(problems))
             print(out[-2000:])
