@@ -216,9 +216,11 @@ std::unique_ptr<repl::ByteSource> standardInput() {
 }
 
 // The console's own line editing serves the session.
-std::unique_ptr<repl::ByteSource> sessionInput(std::string_view) { return standardInput(); }
+std::unique_ptr<repl::ByteSource> sessionInput(std::string_view, token::Level) { return standardInput(); }
 
 bool inputIsTerminal() { return isConsole(GetStdHandle(STD_INPUT_HANDLE)); }
+
+bool outputIsTerminal() { return isConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 bool ownsItsWindow() {
   DWORD processes[2];
