@@ -9,13 +9,15 @@ namespace checker {
 
 using token::TokenType;
 
-SourceTokens::SourceTokens(std::string_view text) : source(text) {
-  lexer::Lexer l = lexer::New(std::string(text));
+SourceTokens::SourceTokens(std::string_view text, token::Level level) : source(text) {
+  lexer::Lexer l = lexer::New(std::string(text), level);
+  const bool levelTwo = level == token::Level::Two;
   for (;;) {
     const token::Token tok = l.NextToken();
     std::size_t length = tok.Literal.size();
     if (tok.Type == TokenType::Eof) length = 0;
     if (tok.Type == TokenType::Illegal) length = 1;
+    if (tok.Type == TokenType::Text) length += 2;  // its quotes
     tokens.push_back({tok.Type, tok.Offset, length, source.substr(tok.Offset, length)});
     if (tok.Type == TokenType::Eof) break;
   }
@@ -28,6 +30,12 @@ SourceTokens::SourceTokens(std::string_view text) : source(text) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     switch (tokens[i].type) {
       case TokenType::Si:
+        if (!(levelTwo && i > 0 && tokens[i - 1].type == TokenType::Sinon)) openers.push_back(i);
+        break;
+      case TokenType::Pour:
+      case TokenType::Tantque:
+        if (levelTwo) openers.push_back(i);
+        break;
       case TokenType::Boucle: openers.push_back(i); break;
       case TokenType::Fin:
         if (!openers.empty()) {

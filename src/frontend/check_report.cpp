@@ -34,7 +34,7 @@ std::string caretLine(std::string_view line, std::size_t from, std::size_t to) {
 }  // namespace
 
 void printDiagnostic(std::ostream& out, std::string_view path, const lexer::SourceMap& map,
-                     const checker::Diagnostic& d) {
+                     const checker::Diagnostic& d, bool levelHints) {
   const std::string_view line = map.lineText(d.line);
   const std::size_t lineStart = map.lineStart(d.line);
   const std::size_t from = d.offset > lineStart ? d.offset - lineStart : 0;
@@ -43,6 +43,7 @@ void printDiagnostic(std::ostream& out, std::string_view path, const lexer::Sour
       << text::visibleLine(line) << '\n'
       << caretLine(line, from, from + d.byteLength) << '\n';
   if (!d.suggestion.empty()) out << "  suggestion: " << text::visible(d.suggestion) << '\n';
+  if (levelHints && !d.levelHint.empty()) out << "  💡 " << text::visible(d.levelHint) << '\n';
 }
 
 std::string summaryLine(const std::vector<checker::Diagnostic>& diagnostics) {
@@ -52,11 +53,13 @@ std::string summaryLine(const std::vector<checker::Diagnostic>& diagnostics) {
   return counted(errors, "erreur") + ", " + counted(diagnostics.size() - errors, "avertissement");
 }
 
-int printCheck(std::ostream& out, std::string_view path, std::string_view source) {
-  const std::vector<checker::Diagnostic> diagnostics = checker::check(source);
+int printCheck(std::ostream& out, std::string_view path, std::string_view source, const CheckSetting& setting) {
+  checker::Options options;
+  options.level = setting.level;
+  const std::vector<checker::Diagnostic> diagnostics = checker::check(source, options);
   const lexer::SourceMap map(source);
   for (std::size_t i = 0; i < diagnostics.size() && i < kMaxPrinted; ++i) {
-    printDiagnostic(out, path, map, diagnostics[i]);
+    printDiagnostic(out, path, map, diagnostics[i], setting.levelHints);
     out << '\n';
   }
   if (diagnostics.size() > kMaxPrinted) {

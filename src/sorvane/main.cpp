@@ -36,9 +36,10 @@ void printError(const std::string& message) {
 }
 
 void startREPL(std::optional<token::Level> level) {
-  const std::unique_ptr<repl::ByteSource> input = platform::sessionInput(repl::kPrompt);
+  const token::Level chosen = level.value_or(token::Level::One);
+  const std::unique_ptr<repl::ByteSource> input = platform::sessionInput(repl::kPrompt, chosen);
   repl::LineReader reader(*input);
-  repl::Run(reader, std::cout, level.value_or(token::Level::One));
+  repl::Run(reader, std::cout, chosen);
 }
 
 // The file's text, or the message of the read that failed.
@@ -80,10 +81,10 @@ int executeFile(const std::string& path, std::optional<token::Level> level) {
   return frontend::executeSource(std::cout, path, std::move(source), frontend::currentDateTime, nullptr, setting);
 }
 
-int checkFile(const std::string& path) {
+int checkFile(const std::string& path, std::optional<token::Level> level) {
   std::string source;
   if (!readSource(path, source)) return 1;
-  return frontend::printCheck(std::cout, path, source);
+  return frontend::printCheck(std::cout, path, source, {level, platform::outputIsTerminal()});
 }
 
 int stepThroughFile(const std::string& path, std::optional<token::Level> level) {
@@ -104,7 +105,7 @@ int run(const std::vector<std::string>& args) {
   switch (invocation.mode) {
     case Mode::Session: startREPL(invocation.level); return 0;
     case Mode::Run: return acceptable(invocation.file) ? executeFile(invocation.file, invocation.level) : 1;
-    case Mode::Check: return acceptable(invocation.file) ? checkFile(invocation.file) : 1;
+    case Mode::Check: return acceptable(invocation.file) ? checkFile(invocation.file, invocation.level) : 1;
     case Mode::Step: return acceptable(invocation.file) ? stepThroughFile(invocation.file, invocation.level) : 1;
     case Mode::Trace:
       return acceptable(invocation.file) ? traceFile(invocation.file, invocation.trace, invocation.level) : 1;
