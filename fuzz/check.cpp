@@ -1,7 +1,8 @@
-// Fuzz target: the checker, on a whole file and on a session line. It never
-// crashes, every diagnostic points inside the text (its line exists, its
-// column is on that line or just past its end, its length stops at the end),
-// and watching the parse changes no parse.
+// Fuzz target: the checker, on a whole file and on a session line, at the
+// level the first line asks for and at the other one too. It never crashes,
+// every diagnostic points inside the text (its line exists, its column is on
+// that line or just past its end, its length stops at the end), and
+// watching the parse changes no parse.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "parser/observer.h"
 #include "parser/parser.h"
 #include "text/utf8.h"
+#include "token/level.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ class Nobody final : public parser::Observer {
 };
 
 std::string parsed(std::string_view source, parser::Observer* observer) {
-  auto l = lexer::New(std::string(source));
+  auto l = lexer::New(std::string(source), token::levelOfSource(source));
   auto p = parser::New(l);
   p.observe(observer);
   const auto program = p.ParseProgram();
@@ -57,6 +59,9 @@ std::string parsed(std::string_view source, parser::Observer* observer) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view source(reinterpret_cast<const char*>(data), size);
   checkPlaces(source, checker::check(source));
+  checker::Options other;
+  other.level = token::levelOfSource(source) == token::Level::Two ? token::Level::One : token::Level::Two;
+  checkPlaces(source, checker::check(source, other));
 
   checker::Options session;
   session.mode = checker::Mode::Session;

@@ -12,24 +12,59 @@
 // After each, every way must give the reference's result and hold the same
 // bindings: names, kinds, texts and order, and the same summary. Any
 // difference aborts, with both sides printed.
+// A program whose first line asks for level 2 is run at level 2 by every way
+// and by the reference: each way then also writes the same AFFICHER lines,
+// and LIRE gets the same replies (a fixed list, then the end of the input).
+// Its session lines run at level 2 too, as a session opened at level 2 runs
+// each line compiled whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "compiler/compiler.h"
 #include "evaluator/evaluator.h"
 #include "evaluator/program_run.h"
 #include "fuzz/reference/reference_evaluator.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
+#include "machine/machine.h"
 #include "runtime/fuzzing.h"
+#include "runtime/io.h"
+#include "token/level.h"
 
 namespace {
 
 constexpr std::uint64_t kTurns = 10000;
+
+// What LIRE is given, the same for every way: integers with and without
+// spaces and signs, one that is no integer, then the end.
+class ScriptedIo final : public runtime::Io {
+ public:
+  void show(std::string_view line) override {
+    shown += line;
+    shown += '\n';
+  }
+  Reply read(std::string_view) override {
+    static constexpr std::string_view kReplies[] = {"7", " -3 ", "0", "9223372036854775807", "-12", "douze"};
+    Reply reply;
+    if (next >= std::size(kReplies)) return reply;
+    reply.text = std::string(kReplies[next++]);
+    const auto value = runtime::integerReply(reply.text);
+    reply.kind = value ? Reply::Kind::Integer : Reply::Kind::NotAnInteger;
+    reply.value = value.value_or(0);
+    return reply;
+  }
+  std::string shown;
+
+ private:
+  std::size_t next = 0;
+};
 
 std::string describe(const runtime::ObjectRef& value) {
   return std::string(value->Type()) + " " + value->String();
@@ -69,37 +104,53 @@ struct Comparison {
   reference::Store& store;
   runtime::Environment& env;
 
-  void check(const std::string& engineResult, const std::string& expectedResult) const {
+  void check(const std::string& engineResult, const std::string& expectedResult, const ScriptedIo& engineIo,
+             const ScriptedIo& expectedIo) const {
     if (engineResult != expectedResult) differ(way, program, engineResult, expectedResult);
+    if (engineIo.shown != expectedIo.shown) differ(way, program, engineIo.shown, expectedIo.shown);
     const std::string engineBindings = engineStore(env);
     const std::string expectedBindings = referenceStore(store);
     if (engineBindings != expectedBindings) differ(way, program, engineBindings, expectedBindings);
   }
 };
 
-std::string referenceResult(std::string_view source, reference::Store& store) {
-  auto l = lexer::New(std::string(source));
+std::string referenceResult(std::string_view source, reference::Store& store, token::Level level, ScriptedIo& io) {
+  auto l = lexer::New(std::string(source), level);
   auto p = parser::New(l);
   const auto program = p.ParseProgram();
   std::uint64_t turns = kTurns;
-  return describe(reference::evaluate(program.get(), store, turns));
+  return describe(reference::evaluate(program.get(), store, turns, level, &io));
 }
 
-std::string evaluatedWhole(std::string_view source, runtime::Environment& env) {
-  auto l = lexer::New(std::string(source));
+// Compiled whole: as Evaluate does at level 1, and as the session does a
+// line at level 2, with its io.
+std::string evaluatedWhole(std::string_view source, runtime::Environment& env, token::Level level, ScriptedIo& io) {
+  auto l = lexer::New(std::string(source), level);
   auto p = parser::New(l);
   const auto program = p.ParseProgram();
   runtime::fuzzing::turnsLeft = kTurns;
-  return describe(evaluator::Evaluate(program.get(), env));
+  if (level == token::Level::One) return describe(evaluator::Evaluate(program.get(), env));
+  const compiler::Code code = compiler::compile(program.get(), env, compiler::Options{false, level});
+  machine::Machine engine(env);
+  machine::RunOptions options;
+  options.io = &io;
+  machine::Outcome outcome = engine.start(code, options);
+  while (outcome.state != machine::Outcome::State::Finished) outcome = engine.resume();
+  env.forgetUnbound(code.newSlots);
+  return describe(outcome.value);
 }
 
-std::string evaluatedInPieces(std::string_view source, runtime::Environment& env, std::size_t piece) {
+std::string evaluatedInPieces(std::string_view source, runtime::Environment& env, std::size_t piece,
+                              ScriptedIo& io) {
   runtime::fuzzing::turnsLeft = kTurns;
-  return describe(evaluator::EvaluateProgram(std::string(source), env, piece));
+  evaluator::ProgramRun::Options options;
+  options.pieceInstructions = piece;
+  options.io = &io;
+  return describe(evaluator::EvaluateProgram(std::string(source), env, options));
 }
 
 // A run that pauses where the program's bytes say, and goes on each time.
-std::string evaluatedWithPauses(std::string_view source, runtime::Environment& env) {
+std::string evaluatedWithPauses(std::string_view source, runtime::Environment& env, ScriptedIo& io) {
   std::uint64_t seed = 1469598103934665603ull;
   for (const char c : source) seed = (seed ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   evaluator::ProgramRun::Options options;
@@ -107,6 +158,7 @@ std::string evaluatedWithPauses(std::string_view source, runtime::Environment& e
   options.turnsBetweenLooks = static_cast<std::uint32_t>(1 + (seed >> 1) % 8);
   options.turnsPerSlice = (seed >> 4) % 3 == 0 ? 0 : 1 + (seed >> 6) % 20;
   options.pieceInstructions = (seed >> 11) % 2 == 0 ? 1 : evaluator::kPieceInstructions;
+  options.io = &io;
   runtime::fuzzing::turnsLeft = kTurns;
   evaluator::ProgramRun run(std::string(source), env, options);
   while (run.resume().state != machine::Outcome::State::Finished) {
@@ -143,12 +195,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every way starts from the same store and must end with the same, so
     // the reference runs once for all of them.
-    const std::string expected = referenceResult(source, store);
+    const token::Level level = token::levelOfSource(source);
+    ScriptedIo expectedIo;
+    const std::string expected = referenceResult(source, store, level, expectedIo);
     for (Engine& engine : engines) {
-      const std::string got = engine.paused       ? evaluatedWithPauses(source, *engine.env)
-                              : engine.piece == 0 ? evaluatedWhole(source, *engine.env)
-                                                  : evaluatedInPieces(source, *engine.env, engine.piece);
-      Comparison{engine.way, source, store, *engine.env}.check(got, expected);
+      ScriptedIo io;
+      const std::string got = engine.paused       ? evaluatedWithPauses(source, *engine.env, io)
+                              : engine.piece == 0 ? evaluatedWhole(source, *engine.env, level, io)
+                                                  : evaluatedInPieces(source, *engine.env, engine.piece, io);
+      Comparison{engine.way, source, store, *engine.env}.check(got, expected, io, expectedIo);
     }
 
     std::size_t lineBegin = 0;
@@ -158,9 +213,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string_view line = source.substr(lineBegin, lineEnd - lineBegin);
       lineBegin = lineEnd + 1;
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      const std::string lineExpected = referenceResult(line, sessionStore);
-      Comparison{"session lines", line, sessionStore, *sessionEnv}.check(evaluatedWhole(line, *sessionEnv),
-                                                                        lineExpected);
+      ScriptedIo lineExpectedIo;
+      const std::string lineExpected = referenceResult(line, sessionStore, level, lineExpectedIo);
+      ScriptedIo lineIo;
+      const std::string lineGot = evaluatedWhole(line, *sessionEnv, level, lineIo);
+      Comparison{"session lines", line, sessionStore, *sessionEnv}.check(lineGot, lineExpected, lineIo,
+                                                                        lineExpectedIo);
     }
   }
   return 0;

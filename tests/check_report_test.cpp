@@ -183,6 +183,44 @@ TEST(CheckReport, PrintsTheFirstHundredAndCountsTheRest) {
       << out.substr(out.size() - 300);
 }
 
+// The hint to level 2 is a line of its own after the suggestion, printed
+// only when asked (a terminal); without it the report is level 1's as before.
+TEST(CheckReport, TheLevelTwoHintIsALineOfItsOwnWhenAsked) {
+  const std::string withoutHint =
+      "prog.sorvane:1:5: erreur: pas de signe moins devant un nombre ou un nom : le langage n'a que la "
+      "soustraction\n"
+      "x = -5\n"
+      "    ^\n"
+      "  suggestion: écrivez 0 - 5\n"
+      "\n"
+      "1 erreur, 0 avertissement\n";
+  EXPECT_EQ(checked("x = -5\n"), withoutHint);
+  std::ostringstream out;
+  frontend::CheckSetting setting;
+  setting.levelHints = true;
+  EXPECT_EQ(frontend::printCheck(out, "prog.sorvane", "x = -5\n", setting), 1);
+  EXPECT_EQ(out.str(),
+            "prog.sorvane:1:5: erreur: pas de signe moins devant un nombre ou un nom : le langage n'a que la "
+            "soustraction\n"
+            "x = -5\n"
+            "    ^\n"
+            "  suggestion: écrivez 0 - 5\n"
+            "  💡 Le signe moins existe au niveau 2 du langage : écrivez « # niveau 2 » sur la première ligne du "
+            "fichier\n"
+            "\n"
+            "1 erreur, 0 avertissement\n");
+}
+
+// The level given as for a run: the same text is sound at level 2.
+TEST(CheckReport, TheLevelGivenIsTheOneChecked) {
+  std::ostringstream out;
+  frontend::CheckSetting setting;
+  setting.level = token::Level::Two;
+  setting.levelHints = true;
+  EXPECT_EQ(frontend::printCheck(out, "prog.sorvane", "x = -5\nAFFICHER x % 3\n", setting), 0);
+  EXPECT_EQ(out.str(), "Aucun problème trouvé.\n");
+}
+
 }  // namespace
 
 namespace {

@@ -14,6 +14,7 @@
 #include "checker/catalogue.h"
 #include "checker/checker.h"
 #include "parser/parser.h"
+#include "token/level.h"
 
 namespace {
 
@@ -313,6 +314,248 @@ TEST(CheckerSession, NamesAreReadAgainstTheStoreWhenItIsKnown) {
   const std::vector<std::string> withEt = {"et"};
   EXPECT_EQ(inSession("et + 1", &withEt), std::vector<Expected>{});
   EXPECT_EQ(inSession("et + 1", &empty), (std::vector<Expected>{{1, 1, "et-logique"}}));
+}
+
+// Level 2: the checker reads the grammar of the level the file asks for, or
+// the level given as for a run.
+std::vector<Expected> atLevelTwo(const std::string& source) {
+  checker::Options options;
+  options.level = token::Level::Two;
+  return found(checker::check(source, options));
+}
+
+// Sound level-2 programs, the examples and the runs of the level's own
+// tables whose result is no error, get no diagnostic at all.
+TEST(CheckerLevelTwo, SoundProgramsGiveNone) {
+  for (const std::string path : {"examples/niveau2/diviseurs.sorvane", "examples/niveau2/factorielle.sorvane",
+                                 "examples/niveau2/maximum.sorvane", "examples/niveau2/pgcd.sorvane",
+                                 "examples/niveau2/secondes.sorvane"}) {
+    EXPECT_EQ(found(checker::check(fileText(path))), std::vector<Expected>{}) << path;
+  }
+  const char* const sound[] = {
+      "n = 0\nTANTQUE n < 5\n  n = n + 1\nFIN\nn",
+      "a = 48\nb = 18\nTANTQUE b != 0\n r = a % b\n a = b\n b = r\nFIN\na",
+      "s = 0; i = 1\nTANTQUE i <= 4 s = s + i; i = i + 1 FIN",
+      "TANTQUE FAUX x = 1 FIN",
+      "n = 3\nTANTQUE n\n n = n - 1\nFIN",
+      "i = 0\nTANTQUE i < 2\n  j = 0\n  TANTQUE j < 3 j = j + 1 FIN\n  i = i + 1\nFIN",
+      "s = 0\nPOUR i DE 1 A 4\n  s = s + i\nFIN",
+      "POUR i DE 3 A 1 x = 1 FIN",
+      "x = 7\nSI x > 5 ALORS y = 1 FIN",
+      "x = 9\nSI x > 5 ALORS\n y = 1\nSINON SI x > 2 ALORS\n y = 2\nSINON\n y = 3\nFIN",
+      "x = 0\nSI x > 5 ALORS\n y = 1\nSINON SI x > 2 ALORS\n y = 2\nFIN",
+      "y = SI 1 < 2 ALORS 1 SINON 0 FIN",
+      "y = SI VRAI ALORS\n a = 4\n a * 10\nFIN",
+      "x = 1\nSI x == 1 ALORS\n SI x > 0 ALORS y = 5 FIN\n z = 2\nFIN",
+      "SI VRAI ALORS a = 1; b = a + 1 FIN",
+      "-5", "3 * -2", "2 - -3", "x = 4\n-x", "- (2 + 3)", "- - 7", "7 % 3", "-7 % 3", "7 % -3", "-7 MOD 3",
+      "a = -7\nb = 2\n(a / b) * b + a % b == a",
+      "3 >= 3", "3 <= 2", "3 PLUS_GRAND_OU_EGAL 4", "3 PLUS_PETIT_OU_EGAL 4", "VRAI", "x = FAUX",
+      "VRAI ET FAUX", "FAUX OU VRAI", "NON FAUX", "NON VRAI OU VRAI", "NON 1 > 2",
+      "x = 0\nSI x != 0 ET 10 / x > 1 ALORS 1 SINON 2 FIN",
+      "1 + 2 * 3 == 7 ET NON 2 > 3 OU FAUX", "2 + 7 % 4 * 2", "1 + 1 < 3",
+      "9223372036854775807 - 1 + 1",
+      "  x = 1 # un\n    # deux\n# trois\n\ty = x + 1",
+      "# a\n# b\n# c\n      z = 3",
+      "SI VRAI ALORS # ouvre\n  a = 1 # dedans\nFIN # ferme",
+      "AFFICHER \"x =\", 3 + 4",
+      "AFFICHER 1 < 2, NON VRAI",
+      "POUR i DE 1 A 3\n AFFICHER i, i * i\nFIN",
+      "AFFICHER \"l'âge : \", 12,5",
+      "LIRE a, b\nc = a + b",
+      "LIRE n\nAFFICHER n * 2",
+  };
+  for (const char* source : sound) {
+    EXPECT_EQ(atLevelTwo(source), std::vector<Expected>{}) << testing_support::printable(source);
+    // The first line asks for the level as well as the option does.
+    EXPECT_EQ(found(checker::check(std::string("# niveau 2\n") + source)), std::vector<Expected>{})
+        << testing_support::printable(source);
+  }
+}
+
+class LevelTwoMistakes : public ::testing::TestWithParam<MistakeCase> {};
+
+TEST_P(LevelTwoMistakes, AreFoundWhereTheyAre) {
+  EXPECT_EQ(atLevelTwo(GetParam().source), GetParam().expected)
+      << "source: " << testing_support::printable(GetParam().source, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, LevelTwoMistakes,
+    ::testing::Values(
+        MistakeCase{"x = 1\nSI x > 0 ALORS\n  y = 1\n", {{2, 1, "bloc-sans-fin"}}},
+        MistakeCase{"n = 3\nTANTQUE n > 0\n  n = n - 1\n", {{2, 1, "bloc-sans-fin"}}},
+        MistakeCase{"POUR i DE 1 A 3\n  AFFICHER i\n", {{1, 1, "bloc-sans-fin"}}},
+        // The SI takes the loop's FIN: the loop is the one left open.
+        MistakeCase{"i = 0\nTANTQUE i < 3\n  SI i == 1 ALORS\n    AFFICHER i\n  i = i + 1\nFIN\n",
+                    {{2, 1, "bloc-sans-fin"}}},
+        MistakeCase{"x = 1\ny = SI x > 3 ALORS 1 SINON 0\nz = 2\n", {{2, 29, "si-sans-fin"}}},
+        MistakeCase{"x = 1\nSI x > 0 ALORS\n  y = 1\nSINON\n  y = 2\nSINON SI x < 0 ALORS\n  y = 3\nFIN\n",
+                    {{6, 1, "sinon-apres-sinon"}}},
+        MistakeCase{"x = 1\nSI x > 0\n  y = 1\nFIN", {{2, 9, "si-sans-alors"}}},
+        MistakeCase{"x = 1\nSI x = 3 ALORS\n  y = 1\nFIN", {{2, 6, "egal-dans-condition"}}},
+        MistakeCase{"x = 1\nFIN", {{2, 1, "fin-en-trop"}}},
+        MistakeCase{"x = 1\nSINON\n", {{2, 1, "mot-cle-mal-place"}}},
+        MistakeCase{"x = 1\nTANTQUE x < 3\n  x = x + 1\nSINON\nFIN\n", {{4, 1, "mot-cle-mal-place"}}},
+        MistakeCase{"POUR DE 1 A 3\nFIN", {{1, 6, "boucle-sans-compteur"}}},
+        MistakeCase{"POUR i 1 A 3\nFIN", {{1, 8, "boucle-sans-de"}}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, LevelTwoMistakes,
+    ::testing::Values(
+        MistakeCase{"x = 1\nTANTQUE\n  x = x - 1\nFIN", {{2, 8, "valeur-manquante"}}},
+        MistakeCase{"LIRE\nx = 1", {{1, 5, "valeur-manquante"}}},
+        MistakeCase{"LIRE 5", {{1, 6, "valeur-manquante"}}},
+        // A prompt in LIRE, as other languages write it: the rest of the
+        // line follows from the first mistake.
+        MistakeCase{"LIRE \"Votre âge\", age", {{1, 6, "valeur-manquante"}}},
+        MistakeCase{"AFFICHER\n", {{1, 9, "valeur-manquante"}}},
+        MistakeCase{"x = 1\nAFFICHER x,\n", {{2, 12, "valeur-manquante"}}},
+        MistakeCase{"x = \"a\"", {{1, 5, "texte-hors-afficher"}}},
+        MistakeCase{"\"bonjour\"", {{1, 1, "texte-hors-afficher"}}},
+        MistakeCase{"AFFICHER \"bonjour\n", {{1, 10, "texte-non-ferme"}}},
+        MistakeCase{"AFFICHER « bonjour »", {{1, 10, "guillemets-droits"}}},
+        MistakeCase{"x = 12,5", {{1, 5, "nombre-decimal"}}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Operators, LevelTwoMistakes,
+    ::testing::Values(
+        MistakeCase{"x = 1 ET VRAI", {{1, 7, "logique-sur-nombre"}}},
+        MistakeCase{"x = 3\ny = x == 1 OU 2", {{2, 12, "logique-sur-nombre"}}},
+        MistakeCase{"x = NON 3", {{1, 5, "logique-sur-nombre"}}},
+        MistakeCase{"x = -VRAI", {{1, 5, "calcul-sur-booleen"}}},
+        MistakeCase{"x = 2\ny = (x > 1) + 1", {{2, 13, "calcul-sur-booleen"}}},
+        // Names may hold either kind: nothing is certain.
+        MistakeCase{"a = 1\nb = 2\nx = a ET b", {}},
+        MistakeCase{"x = VRAI && FAUX", {{1, 10, "symbole-inconnu"}}},
+        MistakeCase{"x = NON !VRAI", {{1, 9, "symbole-inconnu"}}},
+        MistakeCase{"x = 3\ny = x => 2", {{2, 7, "symbole-inconnu"}}},
+        MistakeCase{"x = TRUE", {{1, 5, "mot-inconnu"}}},
+        MistakeCase{"afficher 3", {{1, 1, "mot-cle-minuscules"}}},
+        MistakeCase{"x = 1\ny = SI x > 3 ALORS 1 FIN", {{2, 5, "si-sans-sinon"}}},
+        MistakeCase{"x = 1\ny = x + SI x > 3 ALORS 1 SINON SI x > 0 ALORS 2 FIN", {{2, 32, "si-sans-sinon"}}},
+        MistakeCase{"x = 1\nSI x > 3 ALORS y = 1 FIN", {}},
+        MistakeCase{"x = 1\nRETOUR x", {{2, 1, "retour"}}}));
+
+// The texts a learner reads for level 2's mistakes.
+TEST(CheckerLevelTwo, SayWhatWasExpectedAndTheFix) {
+  struct Row {
+    std::string source;
+    std::string message;
+    std::string suggestion;
+  };
+  const std::vector<Row> rows = {
+      {"x = 1\nSI x > 0 ALORS\n  y = 1\n", "ce SI n'a pas de FIN : son bloc va jusqu'à la fin du fichier",
+       "ajoutez FIN sur la ligne qui suit sa dernière instruction"},
+      {"i = 0\nTANTQUE i < 3\n  SI i == 1 ALORS\n    AFFICHER i\n  i = i + 1\nFIN\n",
+       "ce TANTQUE n'a pas de FIN : son bloc va jusqu'à la fin du fichier",
+       "ajoutez FIN sur la ligne qui suit sa dernière instruction, ou au bout d'un bloc ouvert dans le sien, si "
+       "c'est celui-là qui n'est pas fermé"},
+      {"x = 1\ny = SI x > 3 ALORS 1 SINON 0\nz = 2\n", "il manque FIN pour fermer le SI, avant la fin de la ligne",
+       "ajoutez FIN au bout : y = SI x > 3 ALORS 1 SINON 0 FIN"},
+      {"x = 1\nSI x > 0 ALORS\n  y = 1\nSINON\n  y = 2\nSINON SI x < 0 ALORS\n  y = 3\nFIN\n",
+       "« SINON SI » après le SINON de ce SI : le SINON est sa dernière branche, juste avant FIN",
+       "placez les SINON SI avant le SINON"},
+      {"x = 1\nSI x > 0\n  y = 1\nFIN", "il manque ALORS après la condition du SI, avant la fin de la ligne",
+       "un SI s'écrit SI condition ALORS, puis ses instructions, puis FIN"},
+      {"x = 1\nTANTQUE\n  x = x - 1\nFIN", "il manque la condition du TANTQUE, avant la fin de la ligne",
+       "TANTQUE condition, puis les instructions à répéter, puis FIN"},
+      {"LIRE\n", "il manque le nom de la variable que LIRE doit remplir, avant la fin de la ligne",
+       "LIRE n donne à n le nombre tapé au clavier"},
+      {"AFFICHER\n", "il manque ce qu'AFFICHER doit montrer, avant la fin de la ligne",
+       "AFFICHER montre des valeurs et des textes, séparés par des virgules : AFFICHER \"x =\", x"},
+      {"x = \"a\"",
+       "un texte entre guillemets ne s'écrit qu'après AFFICHER : ailleurs, une valeur est un nombre, vrai ou faux",
+       "pour le montrer, écrivez AFFICHER \"a\""},
+      {"x = 3\ny = x == 1 OU 2", "« OU » relie des conditions (vrai ou faux), mais « 2 » est un nombre",
+       "comparez de chaque côté : x == 1 OU x == 2"},
+      {"x = -VRAI", "« - » calcule sur des nombres, mais « VRAI » est vrai ou faux", ""},
+      {"x = VRAI && FAUX", "« && » n'existe pas : on écrit ET", "par exemple x > 0 ET x < 10"},
+      {"x = TRUE", "« TRUE » n'est pas un mot du langage : on écrit VRAI", "fini = VRAI"},
+      {"POUR i 1 A 3\nFIN", "il manque DE après le compteur du POUR, à la place de « 1 »",
+       "une boucle s'écrit POUR i DE 1 A 10, puis le corps, puis FIN"},
+      {"x = 1\nFIN", "FIN en trop : aucun SI, TANTQUE, POUR ni BOUCLE n'est ouvert ici", "enlevez ce FIN"},
+      {"x = 1\ny = SI x > 3 ALORS 1 FIN",
+       "ce SI n'a pas de SINON : quand la condition est fausse il n'a pas de valeur, et ce calcul s'arrête sur une "
+       "erreur",
+       "ajoutez la valeur de ce cas avant FIN : … SINON 0 FIN"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.source);
+    checker::Options options;
+    options.level = token::Level::Two;
+    const std::vector<Diagnostic> diagnostics = checker::check(row.source, options);
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].message, row.message);
+    EXPECT_EQ(diagnostics[0].suggestion, row.suggestion);
+    EXPECT_EQ(diagnostics[0].levelHint, "") << "a level-2 file is told nothing of level 2";
+  }
+}
+
+// At level 1, a construct that level 2 has gets a hint beside its
+// diagnostic; the diagnostic itself is level 1's, unchanged.
+TEST(CheckerLevelOne, ALevelTwoConstructIsToldWhereItExists) {
+  const std::string file =
+      " existe au niveau 2 du langage : écrivez « # niveau 2 » sur la première ligne du fichier";
+  const struct {
+    std::string source;
+    std::string code;  // of the diagnostic that carries the hint
+    std::string hint;  // empty: none
+  } cases[] = {
+      {"x = 1\nTANTQUE x > 0", "tantque", "« TANTQUE »" + file},
+      {"POUR i DE 1 A 3", "pour", "« POUR »" + file},
+      {"x = 1\nSI x PLUS_GRAND 5 ALORS y = 1 SINON y = 0 FIN", "affectation-dans-si",
+       "Le SI qui contient des instructions, sur une ligne ou plusieurs," + file},
+      {"x = 1\nSI x > 3 ALORS\ny = 1\nFIN", "si-sur-plusieurs-lignes",
+       "Le SI qui contient des instructions, sur une ligne ou plusieurs," + file},
+      {"x = -5", "signe-moins", "Le signe moins" + file},
+      {"n = 7\nr = n % 2", "modulo", "« % »" + file},
+      {"n = 7\nr = n MOD 2", "operateur-manquant", "« MOD »" + file},
+      {"x = 1\nx >= 3", "superieur-ou-egal", "« >= »" + file},
+      {"x = 1\nx <= 3", "inferieur-ou-egal", "« <= »" + file},
+      {"x = 1 ET 2", "et-logique", "« ET »" + file},
+      {"x = 1 OU 2", "ou-logique", "« OU »" + file},
+      {"x = NON 1", "non-logique", "« NON »" + file},
+      {"x = VRAI", "vrai-faux", "« VRAI »" + file},
+      {"x = FAUX", "vrai-faux", "« FAUX »" + file},
+      {"x = 1\nAFFICHER x", "afficher", "« AFFICHER »" + file},
+      {"LIRE x", "lire", "« LIRE »" + file},
+      // Other spellings exist at no level: no hint.
+      {"x = 1 && 2", "et-logique", ""},
+      {"x = 1\nx => 3", "superieur-ou-egal", ""},
+      {"x = TRUE", "vrai-faux", ""},
+      {"x = 1\nPRINT x", "afficher", ""},
+      {"x = 1\nRETOUR x", "retour", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::vector<Diagnostic> diagnostics = checker::check(c.source);
+    const auto carrier = std::find_if(diagnostics.begin(), diagnostics.end(),
+                                      [&](const Diagnostic& d) { return d.code == c.code; });
+    ASSERT_NE(carrier, diagnostics.end());
+    EXPECT_EQ(carrier->levelHint, c.hint);
+    for (const Diagnostic& d : diagnostics) {
+      if (&d == &*carrier) continue;
+      EXPECT_EQ(d.levelHint, "") << d.code;
+    }
+  }
+  // In the session the level is chosen when it opens.
+  checker::Options session;
+  session.mode = checker::Mode::Session;
+  const std::vector<Diagnostic> inSession = checker::check("x = -5", session);
+  ASSERT_EQ(inSession.size(), 1u);
+  EXPECT_EQ(inSession[0].levelHint,
+            "Le signe moins existe au niveau 2 du langage : ouvrez la session avec « sorvane --niveau 2 »");
+}
+
+// The option wins over the first line, both ways.
+TEST(CheckerLevels, TheOptionChoosesTheLevelAsForARun) {
+  checker::Options one;
+  one.level = token::Level::One;
+  EXPECT_EQ(found(checker::check("# niveau 2\nx = -5", one)), (std::vector<Expected>{{2, 5, "signe-moins"}}));
+  EXPECT_EQ(found(checker::check("# niveau 2\nx = -5")), std::vector<Expected>{});
+  EXPECT_EQ(found(checker::check("x = -5")), (std::vector<Expected>{{1, 5, "signe-moins"}}));
+  EXPECT_EQ(atLevelTwo("x = -5"), std::vector<Expected>{});
 }
 
 }  // namespace

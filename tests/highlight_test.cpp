@@ -16,10 +16,11 @@ using lineedit::TextClass;
 
 // The line's text cut at the span boundaries, with the class of each piece;
 // plain blanks are left out to keep the tables short.
-std::vector<std::pair<std::string, TextClass>> pieces(const std::string& line) {
+std::vector<std::pair<std::string, TextClass>> pieces(const std::string& line,
+                                                    token::Level level = token::Level::One) {
   std::vector<std::pair<std::string, TextClass>> out;
   std::size_t expectedStart = 0;
-  for (const lineedit::Span& span : highlight(line)) {
+  for (const lineedit::Span& span : highlight(line, level)) {
     EXPECT_EQ(span.start, expectedStart) << "spans must follow each other";
     EXPECT_GT(span.length, 0u);
     expectedStart = span.start + span.length;
@@ -79,6 +80,43 @@ TEST(Highlight, WordsNumbersAndOperatorsAsThePageCutsThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(pieces(c.line), c.expected);
+  }
+}
+
+// Level 2's words and symbols are coloured only at level 2: the same line at
+// level 1 keeps level 1's colours, where they are names and unknown bytes.
+TEST(Highlight, LevelTwoWordsAndSymbolsOnlyAtLevelTwo) {
+  using Pieces = std::vector<std::pair<std::string, TextClass>>;
+  const struct {
+    std::string line;
+    Pieces levelOne;
+    Pieces levelTwo;
+  } cases[] = {
+      {"TANTQUE a ET NON b OU c", {{"TANTQUE", K}, {"a", P}, {"ET", P}, {"NON", P}, {"b", P}, {"OU", P}, {"c", P}},
+       {{"TANTQUE", K}, {"a", P}, {"ET", W}, {"NON", W}, {"b", P}, {"OU", W}, {"c", P}}},
+      {"x = VRAI", {{"x", P}, {"=", O}, {"VRAI", P}}, {{"x", P}, {"=", O}, {"VRAI", K}}},
+      {"LIRE n; AFFICHER FAUX", {{"LIRE", P}, {"n", P}, {";", P}, {"AFFICHER", P}, {"FAUX", P}},
+       {{"LIRE", K}, {"n", P}, {";", P}, {"AFFICHER", K}, {"FAUX", K}}},
+      {"n MOD 2", {{"n", P}, {"MOD", P}, {"2", N}}, {{"n", P}, {"MOD", W}, {"2", N}}},
+      {"a PLUS_GRAND_OU_EGAL b PLUS_PETIT_OU_EGAL c",
+       {{"a", P}, {"PLUS_GRAND_OU_EGAL", P}, {"b", P}, {"PLUS_PETIT_OU_EGAL", P}, {"c", P}},
+       {{"a", P}, {"PLUS_GRAND_OU_EGAL", W}, {"b", P}, {"PLUS_PETIT_OU_EGAL", W}, {"c", P}}},
+      // One operator of two bytes at level 2, two operators at level 1.
+      {"a>=b<=c", {{"a", P}, {">", O}, {"=", O}, {"b", P}, {"<", O}, {"=", O}, {"c", P}},
+       {{"a", P}, {">=", O}, {"b", P}, {"<=", O}, {"c", P}}},
+      {"n % 2", {{"n", P}, {"%", P}, {"2", N}}, {{"n", P}, {"%", O}, {"2", N}}},
+      // A closed text is plain whole, even a # or a keyword in it; an open
+      // quote is a byte like any.
+      {"AFFICHER \"SI # x\", x",
+       {{"AFFICHER", P}, {"\"", P}, {"SI", K}, {"# x\", x", C}},
+       {{"AFFICHER", K}, {"\"SI # x\"", P}, {",", P}, {"x", P}}},
+      {"\"SI", {{"\"", P}, {"SI", K}}, {{"\"", P}, {"SI", K}}},
+      {"et vrai", {{"et", P}, {"vrai", P}}, {{"et", P}, {"vrai", P}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(pieces(c.line), c.levelOne);
+    EXPECT_EQ(pieces(c.line, token::Level::Two), c.levelTwo);
   }
 }
 

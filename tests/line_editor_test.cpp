@@ -106,8 +106,11 @@ class ScriptedTerminal final : public Terminal {
 
 // An editor with its history, as the session has one.
 struct EditorRig {
-  explicit EditorRig(int columns = 80, bool colour = false, std::size_t maxLineBytes = 65535)
-      : terminal(columns), editor(terminal, lineedit::EditorSettings{kPrompt, colour, maxLineBytes}, history, nullptr) {
+  explicit EditorRig(int columns = 80, bool colour = false, std::size_t maxLineBytes = 65535,
+                     token::Level level = token::Level::One)
+      : terminal(columns),
+        editor(terminal, lineedit::EditorSettings{kPrompt, colour, maxLineBytes, 4 * 1024 * 1024, level}, history,
+               nullptr) {
     // The session writes the prompt before each line.
     terminal.screen.write(kPrompt);
   }
@@ -390,6 +393,20 @@ TEST(LineEditor, ColourWhileTypingOnlyWhenAskedFor) {
     }
     EXPECT_EQ(lastSequence, colour ? "\x1b[0m" : "");
     EXPECT_EQ(rig.terminal.screen.rows()[0], "> y = SI x EGAL 1 ALORS 2 SINON 3 FIN # ok");
+  }
+}
+
+// The session's level reaches the colours: AFFICHER is a keyword at level 2
+// only, and the line's bytes are the same at both levels.
+TEST(LineEditor, ColoursTheWordsOfItsLevel) {
+  const std::string keyword(lineedit::colourOf(lineedit::TextClass::Keyword));
+  for (const token::Level level : {token::Level::One, token::Level::Two}) {
+    SCOPED_TRACE(static_cast<int>(level));
+    EditorRig rig(80, true, 65535, level);
+    rig.terminal.type("AFFICHER x\r");
+    EXPECT_EQ(rig.line(), "AFFICHER x");
+    EXPECT_EQ(rig.terminal.output.find(keyword + "AFFICHER") != std::string::npos, level == token::Level::Two);
+    EXPECT_EQ(rig.terminal.screen.rows()[0], "> AFFICHER x");
   }
 }
 

@@ -1,8 +1,8 @@
 // The reference evaluator: a plain tree walker that does, node by node and in
-// the same words, what the language says evaluation does. It is slow, boxes
-// every value and recurses as deep as the tree nests (chains of operators
-// aside), and it is not in the product: it is what the compiled engine is
-// checked against (fuzz/differential.cpp).
+// the same words, what the language says evaluation does, at level 1 and at
+// level 2. It is slow, boxes every value and recurses as deep as the tree
+// nests (chains of operators aside), and it is not in the product: it is what
+// the compiled engine is checked against (fuzz/differential.cpp).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "ast/ast.h"
+#include "runtime/io.h"
 #include "runtime/object.h"
+#include "token/level.h"
 
 namespace reference {
 
@@ -30,7 +32,9 @@ class Store {
 };
 
 // Loops take turns from turnsLeft; when it is spent the turn fails with the
-// message the fuzzing build of the engine uses.
-runtime::ObjectRef evaluate(const ast::Node* node, Store& store, std::uint64_t& turnsLeft);
+// message the fuzzing build of the engine uses. At level 2, AFFICHER writes
+// to io and LIRE reads from it (null: nowhere, and LIRE finds the end).
+runtime::ObjectRef evaluate(const ast::Node* node, Store& store, std::uint64_t& turnsLeft,
+                            token::Level level = token::Level::One, runtime::Io* io = nullptr);
 
 }  // namespace reference

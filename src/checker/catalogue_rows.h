@@ -4,7 +4,9 @@
 //   ROW(code, stable slug, Error or Warning, message, suggestion, fallback)
 // with the places that change from one case to the next written {1}, {2},
 // ...; a suggestion that needs a place left empty falls back to the last
-// text (which may be empty: no suggestion then).
+// text (which may be empty: no suggestion then). A row whose text differs at
+// level 2 takes that text as a place, and level 1 its fallback or its own
+// words as before.
 #pragma once
 
 // clang-format off
@@ -54,6 +56,16 @@
   ROW(HiddenCharacter, "caractere-invisible", Warning,                                                                \
      "caractère invisible « {1} » : il ne se voit pas, mais peut faire lire le texte autrement qu'il n'est écrit",     \
      "enlevez-le (même dans un commentaire)", "")                                                                     \
+  /* Level 2: symbols and texts written as elsewhere. */                                                              \
+  ROW(ForeignSymbol, "symbole-inconnu", Error, "« {1} » n'existe pas : on écrit {2}", "{3}", "")                      \
+  ROW(UnclosedText, "texte-non-ferme", Error, "ce texte n'a pas de guillemet fermant « \" » sur sa ligne",            \
+     "un texte s'écrit entre deux guillemets droits \" sur une seule ligne : AFFICHER \"bonjour\"", "")               \
+  ROW(CurlyQuotes, "guillemets-droits", Error,                                                                        \
+     "« {1} » : un texte s'écrit entre guillemets droits \", ceux-ci n'en sont pas pour le langage",                  \
+     "écrivez {2}", "")                                                                                               \
+  ROW(TextOutsidePrint, "texte-hors-afficher", Error,                                                                 \
+     "un texte entre guillemets ne s'écrit qu'après AFFICHER : ailleurs, une valeur est un nombre, vrai ou faux",     \
+     "pour le montrer, écrivez AFFICHER {1}", "")                                                                     \
   /* Numbers. */                                                                                                      \
   ROW(OctalDigit, "nombre-octal-invalide", Error,                                                                     \
      "« {1} » : un nombre qui commence par 0 est lu en base 8 (octal), où les chiffres 8 et 9 n'existent pas",        \
@@ -82,6 +94,7 @@
   ROW(Read, "lire", Error,                                                                                            \
      "« {1} » n'existe pas : un programme ne lit rien au clavier",                                                    \
      "donnez la valeur dans le programme, par exemple x = 5", "")                                                     \
+  ROW(ForeignWord, "mot-inconnu", Error, "« {1} » n'est pas un mot du langage : on écrit {2}", "{3}", "")             \
   ROW(TrueFalse, "vrai-faux", Error,                                                                                  \
      "« {1} » n'est pas une valeur du langage : vrai et faux sont les résultats des comparaisons",                    \
      "écrivez 1 == 1 pour vrai et 1 == 0 pour faux, ou utilisez 1 et 0", "")                                          \
@@ -105,9 +118,8 @@
      "il manque une valeur avant « {1} »", "un calcul s'écrit valeur {1} valeur, par exemple x {1} 2", "")            \
   ROW(MisplacedKeyword, "mot-cle-mal-place", Error,                                                                   \
      "« {1} » ne peut pas commencer une instruction : {2}", "", "")                                                   \
-  ROW(NoAlors, "si-sans-alors", Error,                                                                                \
-     "il manque ALORS après la condition du SI{1}",                                                                   \
-     "un SI s'écrit sur une ligne : SI condition ALORS valeur SINON autre valeur FIN", "")                            \
+  ROW(NoAlors, "si-sans-alors", Error, "il manque ALORS après la condition du SI{1}", "{2}",                          \
+     "un SI s'écrit sur une ligne : SI condition ALORS valeur SINON autre valeur FIN")                                \
   ROW(EqualsInCondition, "egal-dans-condition", Error,                                                                \
      "« = » dans une condition : = donne une valeur à une variable, pour comparer il faut == (ou EGAL)",              \
      "écrivez : {1}", "écrivez == à la place de =")                                                                   \
@@ -121,26 +133,33 @@
      "une affectation dans une branche de SI n'affecte rien : les branches d'un SI sont des valeurs, pas des "        \
      "instructions",                                                                                                  \
      "affectez le SI entier : {1}", "affectez le SI entier : y = SI … ALORS 1 SINON 0 FIN")                           \
-  ROW(NoCounter, "boucle-sans-compteur", Error,                                                                       \
-     "il manque le nom du compteur après BOUCLE{1}", "une boucle s'écrit BOUCLE i DE 1 A 10, puis le corps, puis FIN", "")\
-  ROW(NoDe, "boucle-sans-de", Error,                                                                                  \
-     "il manque DE après le compteur de la BOUCLE{1}", "une boucle s'écrit BOUCLE i DE 1 A 10, puis le corps, puis FIN",\
-     "")                                                                                                              \
-  ROW(NoA, "boucle-sans-a", Error,                                                                                    \
-     "il manque A entre les deux bornes de la BOUCLE{1}", "une boucle s'écrit BOUCLE i DE 1 A 10, puis le corps, puis FIN",\
-     "")                                                                                                              \
+  ROW(NoCounter, "boucle-sans-compteur", Error, "il manque le nom du compteur après {2}{1}",                          \
+     "une boucle s'écrit {2} i DE 1 A 10, puis le corps, puis FIN", "")                                               \
+  ROW(NoDe, "boucle-sans-de", Error, "il manque DE après le compteur {3}{1}",                                         \
+     "une boucle s'écrit {2} i DE 1 A 10, puis le corps, puis FIN", "")                                               \
+  ROW(NoA, "boucle-sans-a", Error, "il manque A entre les deux bornes {3}{1}",                                        \
+     "une boucle s'écrit {2} i DE 1 A 10, puis le corps, puis FIN", "")                                               \
   ROW(LoopWithoutFin, "boucle-sans-fin", Error,                                                                       \
      "cette BOUCLE n'a pas de FIN : son corps va jusqu'à la fin du fichier",                                          \
      "ajoutez FIN sur la ligne qui suit la dernière instruction de la boucle", "")                                    \
-  ROW(ExtraFin, "fin-en-trop", Error,                                                                                 \
-     "FIN en trop : aucun SI ni aucune BOUCLE n'est ouvert ici", "{1}", "enlevez ce FIN")                             \
+  ROW(ExtraFin, "fin-en-trop", Error, "FIN en trop : {2} n'est ouvert ici", "{1}", "enlevez ce FIN")                  \
+  ROW(BlockWithoutFin, "bloc-sans-fin", Error, "{1} n'a pas de FIN : son bloc va jusqu'à la fin du fichier",          \
+     "ajoutez FIN sur la ligne qui suit sa dernière instruction{2}",                                                  \
+     "ajoutez FIN sur la ligne qui suit sa dernière instruction")                                                     \
+  ROW(SinonAfterSinon, "sinon-apres-sinon", Error,                                                                    \
+     "{1} après le SINON de ce SI : le SINON est sa dernière branche, juste avant FIN",                               \
+     "placez les SINON SI avant le SINON", "")                                                                        \
   ROW(TooDeep, "trop-imbrique", Error,                                                                                \
      "trop de parenthèses, de SI ou de BOUCLE les uns dans les autres (au plus 1000)",                                \
      "découpez le calcul en plusieurs lignes, avec des variables", "")                                                \
   /* Programs that parse but rarely do what was meant. */                                                             \
   ROW(SiWithoutSinon, "si-sans-sinon", Warning,                                                                       \
-     "ce SI n'a pas de SINON : quand la condition est fausse il vaut null, et ce calcul s'arrête sur une erreur",     \
+     "ce SI n'a pas de SINON : quand la condition est fausse {1}, et ce calcul s'arrête sur une erreur",              \
      "ajoutez la valeur de ce cas avant FIN : … SINON 0 FIN", "")                                                     \
+  ROW(LogicOnNumber, "logique-sur-nombre", Error,                                                                     \
+     "« {1} » relie des conditions (vrai ou faux), mais {2} est un nombre", "{3}", "")                                \
+  ROW(CalculationOnBoolean, "calcul-sur-booleen", Error,                                                              \
+     "« {1} » calcule sur des nombres, mais {2} est vrai ou faux", "", "")                                            \
   ROW(ReadBeforeAssigned, "nom-sans-valeur", Warning,                                                                 \
      "« {1} » est lu ici avant d'avoir reçu une valeur dans le programme",                                            \
      "donnez-lui d'abord une valeur, par exemple {1} = 0", "")                                                        \

@@ -54,6 +54,45 @@ class PositionCursor {
   std::size_t counted = 0;
 };
 
+// What a level-1 finding names, when level 2 has it: "« TANTQUE »", "Le
+// signe moins"; empty for the rest, and for words of other languages.
+std::string levelTwoConstruct(const Finding& finding, std::string_view source) {
+  const std::string_view written = source.substr(finding.offset, finding.length);
+  const auto quoted = [](std::string_view word) { return "« " + std::string(word) + " »"; };
+  switch (finding.code) {
+    case Code::WhileLoop: return quoted("TANTQUE");
+    case Code::ForLoop:
+      return written == "POUR" ? quoted("POUR") : std::string();
+    case Code::AssignmentInSi:
+    case Code::SiOnSeveralLines: return "Le SI qui contient des instructions, sur une ligne ou plusieurs,";
+    case Code::MinusSign: return "Le signe moins";
+    case Code::Modulo: return quoted("%");
+    case Code::GreaterOrEqual: return written == ">=" ? quoted(">=") : std::string();
+    case Code::LessOrEqual: return written == "<=" ? quoted("<=") : std::string();
+    case Code::LogicalAnd:
+    case Code::LogicalOr:
+    case Code::LogicalNot:
+    case Code::TrueFalse:
+      return written == "ET" || written == "OU" || written == "NON" || written == "VRAI" || written == "FAUX"
+                 ? quoted(written)
+                 : std::string();
+    case Code::Print: return written == "AFFICHER" ? quoted(written) : std::string();
+    case Code::Read: return written == "LIRE" ? quoted(written) : std::string();
+    case Code::MissingOperator:
+      return finding.args.size() > 1 && finding.args[1] == "MOD" ? quoted("MOD") : std::string();
+    default: return {};
+  }
+}
+
+std::string levelHintOf(const Finding& finding, std::string_view source, Mode mode) {
+  const std::string construct = levelTwoConstruct(finding, source);
+  if (construct.empty()) return {};
+  std::string hint = construct + " existe au niveau 2 du langage : ";
+  hint += mode == Mode::Session ? "ouvrez la session avec « sorvane --niveau 2 »"
+                                : "écrivez « # niveau 2 » sur la première ligne du fichier";
+  return hint;
+}
+
 Diagnostic diagnosticOf(const Finding& finding, std::string_view source, PositionCursor& cursor) {
   const CatalogueRow& row = rowOf(finding.code);
   Diagnostic d;
@@ -82,19 +121,20 @@ std::vector<Diagnostic> check(std::string_view source, const Options& options) {
 Checked checkUpToLimit(std::string_view source, const Options& options) {
   // The text is read where it lies, never copied: the tokens in a few bytes
   // each, and the tree a statement at a time.
-  const SourceTokens tokens(source);
+  const token::Level level = options.level.value_or(token::levelOfSource(source));
+  const SourceTokens tokens(source, level);
   const lexer::SourceMap map(source);
 
-  lexer::Lexer l(lexer::Borrowed{source});
+  lexer::Lexer l(lexer::Borrowed{source}, level);
   parser::Parser p = parser::New(l);
   FailureLog log;
   p.observe(&log);
 
   // A file starts with no name; a session line with the store's, when known.
   const bool namesKnown = options.mode == Mode::File || options.knownName;
-  TreeFacts tree = treeFacts(p, tokens, namesKnown ? &options.knownName : nullptr);
+  TreeFacts tree = treeFacts(p, tokens, namesKnown ? &options.knownName : nullptr, level);
 
-  const Context context{source, tokens, map, options.mode, tree.assignedNames, options.knownName};
+  const Context context{source, tokens, map, options.mode, level, tree.assignedNames, options.knownName};
   std::vector<Finding> onItsOwn = textFindings(context);
   ParseFindings parsed = parseFindings(context, log.failures, tree.emptyStatements);
 
@@ -157,6 +197,7 @@ Checked checkUpToLimit(std::string_view source, const Options& options) {
       break;
     }
     out.diagnostics.push_back(diagnosticOf(f, source, cursor));
+    if (level == token::Level::One) out.diagnostics.back().levelHint = levelHintOf(f, source, options.mode);
   }
   return out;
 }

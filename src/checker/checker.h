@@ -5,10 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "checker/diagnostic.h"
+#include "token/level.h"
 
 namespace checker {
 
@@ -29,6 +31,9 @@ struct Options {
   // reading it is no mistake. Left empty, a session line is not checked for
   // names read before they have a value.
   std::function<bool(std::string_view)> knownName;
+  // The language's level, as for a run: left empty, the source's first line
+  // tells it.
+  std::optional<token::Level> level;
 };
 
 struct Checked {

@@ -29,6 +29,9 @@ struct Diagnostic {
   std::string_view code;  // stable and short: "si-sans-fin", "nom-accent", ...
   std::string message;
   std::string suggestion;  // empty when no fix is plain
+  // At level 1, for a construct that level 2 has: where it exists and how to
+  // ask for it. Empty otherwise.
+  std::string levelHint;
 };
 
 }  // namespace checker

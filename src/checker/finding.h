@@ -13,6 +13,7 @@
 #include "checker/checker.h"
 #include "checker/source_tokens.h"
 #include "lexer/source_map.h"
+#include "token/level.h"
 
 namespace checker {
 
@@ -40,10 +41,13 @@ struct Context {
   const SourceTokens& tokens;
   const lexer::SourceMap& map;
   Mode mode;
+  token::Level level;
   // Names that get a value somewhere in the text: assigned, or loop counters.
   const std::set<std::string, std::less<>>& assignedNames;
   // Names the session's store holds; empty outside the session.
   const std::function<bool(std::string_view)>& knownName;
+
+  bool levelTwo() const { return level == token::Level::Two; }
 
   bool hasValue(std::string_view name) const {
     return assignedNames.find(name) != assignedNames.end() || (knownName && knownName(name));

@@ -22,8 +22,24 @@ bool isOperator(TokenType type) {
     case TokenType::Lt:
     case TokenType::Gt:
     case TokenType::Egal:
-    case TokenType::Different: return true;
+    case TokenType::Different:
+    // Level 2's, which level 1's lexer never makes.
+    case TokenType::Percent:
+    case TokenType::GtEq:
+    case TokenType::LtEq:
+    case TokenType::Et:
+    case TokenType::Ou: return true;
     default: return false;
+  }
+}
+
+// The opener of a block as a message names it.
+std::string blockName(TokenType type) {
+  switch (type) {
+    case TokenType::Boucle: return "cette BOUCLE";
+    case TokenType::Pour: return "ce POUR";
+    case TokenType::Tantque: return "ce TANTQUE";
+    default: return "ce SI";
   }
 }
 
@@ -43,6 +59,12 @@ class ParseRules {
       switch (failure.failure) {
         case Failure::NoExpression:
           if (!shadowed) noExpression(at);
+          // LIRE with no name: the rest of its line follows from it.
+          if (at > 0 && (t[at - 1].type == TokenType::Lire || lineStatement(at) == TokenType::Lire) && levelTwo()) {
+            const std::size_t end = lineEnd(t[at].offset);
+            broken.emplace_back(t[at].offset, end);
+            shadowEnd = std::max(shadowEnd, end);
+          }
           break;
         case Failure::IntegerRejected: integerRejected(at); break;
         case Failure::TooDeep:
@@ -59,7 +81,7 @@ class ParseRules {
           if (opener != kNoToken) brokenConstruct(failure.failure, at, opener, shadowed);
           break;
         case Failure::LoopUnclosed:
-          if (opener != kNoToken && !shadowed) loopUnclosed(opener);
+          if (opener != kNoToken && !shadowed) loopUnclosed(opener, at);
           break;
       }
     }
@@ -73,6 +95,8 @@ class ParseRules {
 
  private:
   static constexpr std::size_t kErased = static_cast<std::size_t>(-1);
+  static constexpr const char* kSinonInBlock =
+      "SINON vient dans un SI, après ses instructions ALORS : SI … ALORS … SINON … FIN";
 
   void add(Code code, std::size_t i, std::vector<std::string> args, Standing standing = Standing::Consequence) {
     // A line break points at the end of its line, before a carriage return.
@@ -93,6 +117,14 @@ class ParseRules {
   }
 
   bool session() const { return c.mode == Mode::Session; }
+  bool levelTwo() const { return c.levelTwo(); }
+
+  // The statement word (AFFICHER, LIRE) that starts the line of i, if any.
+  TokenType lineStatement(std::size_t i) const {
+    std::size_t k = i;
+    while (k > 0 && !t.isLineBreak(k - 1) && t[k - 1].type != TokenType::Semicolon) --k;
+    return t[k].type;
+  }
 
   bool atLineBreak(const Finding& f) const {
     return f.offset < c.source.size() && (c.source[f.offset] == '\n' || c.source[f.offset] == '\r');
@@ -170,8 +202,8 @@ class ParseRules {
   void noExpression(std::size_t i) {
     const TokenType type = t[i].type;
     // Read from the text already, or harmless: an empty line, a comment.
-    if (type == TokenType::Illegal || type == TokenType::Comment || type == TokenType::Tantque ||
-        type == TokenType::Pour || type == TokenType::Retour) {
+    if (type == TokenType::Illegal || type == TokenType::Comment || type == TokenType::Retour ||
+        (!levelTwo() && (type == TokenType::Tantque || type == TokenType::Pour))) {
       return;
     }
     if (type == TokenType::Minus) {
@@ -185,13 +217,17 @@ class ParseRules {
       add(Code::MinusSign, i, {rewritten});
       return;
     }
-    if (emptyStatements.count(t[i].offset) > 0) {
+    const std::size_t before = i > 0 ? i - 1 : kNoToken;
+    std::string what = "une valeur";
+    std::string fix;
+    // After LIRE and its kin, what is missing is theirs, even where the
+    // parse goes on with a statement of nothing.
+    if (before != kNoToken && levelTwo()) levelTwoMissing(before, what, fix);
+    if (fix.empty() && emptyStatements.count(t[i].offset) > 0) {
       statementStart(i);
       return;
     }
-    const std::size_t before = i > 0 ? i - 1 : kNoToken;
-    std::string what = "une valeur";
-    if (before != kNoToken) {
+    if (before != kNoToken && fix.empty()) {
       const TokenType previous = t[before].type;
       if (isOperator(previous)) {
         what = "une valeur après « " + std::string(t[before].text) + " »";
@@ -211,9 +247,43 @@ class ParseRules {
         what = "la valeur de fin après A";
       }
     }
-    std::string fix;
-    if (t.isLineBreak(i)) fix = "une expression tient sur une seule ligne : écrivez la suite sur la même ligne";
+    if (fix.empty() && t.isLineBreak(i)) {
+      fix = "une expression tient sur une seule ligne : écrivez la suite sur la même ligne";
+    }
     add(Code::MissingValue, i, {what, where(i), fix});
+  }
+
+  // What is missing after level 2's words, and how to write it; fix stays
+  // empty after any other token.
+  void levelTwoMissing(std::size_t before, std::string& what, std::string& fix) {
+    switch (t[before].type) {
+      case TokenType::Tantque:
+        what = "la condition du TANTQUE";
+        fix = "TANTQUE condition, puis les instructions à répéter, puis FIN";
+        return;
+      case TokenType::Afficher:
+        what = "ce qu'AFFICHER doit montrer";
+        fix = "AFFICHER montre des valeurs et des textes, séparés par des virgules : AFFICHER \"x =\", x";
+        return;
+      case TokenType::Lire:
+        what = "le nom de la variable que LIRE doit remplir";
+        fix = "LIRE n donne à n le nombre tapé au clavier";
+        return;
+      case TokenType::Comma:
+        if (lineStatement(before) == TokenType::Lire) {
+          what = "un nom après la virgule";
+          fix = "LIRE a, b lit deux nombres, un par ligne";
+        } else {
+          what = "une valeur après la virgule";
+          fix = "AFFICHER montre des valeurs et des textes, séparés par des virgules : AFFICHER \"x =\", x";
+        }
+        return;
+      case TokenType::Non:
+        what = "une condition après NON";
+        fix = "NON se met devant une condition : NON (x > 3)";
+        return;
+      default: return;
+    }
   }
 
   // A statement made of a token that starts nothing.
@@ -223,7 +293,9 @@ class ParseRules {
       case TokenType::Fin:
         if (t.finHasOpener(i)) return;  // the FIN of a construct that failed
         add(Code::ExtraFin, i,
-            {session() ? "en session, une BOUCLE ou un SI s'écrit en entier sur une ligne, FIN compris" : ""});
+            {session() && !levelTwo() ? "en session, une BOUCLE ou un SI s'écrit en entier sur une ligne, FIN compris"
+                                      : "",
+             levelTwo() ? "aucun SI, TANTQUE, POUR ni BOUCLE" : "aucun SI ni aucune BOUCLE"});
         return;
       case TokenType::RParen: add(Code::ExtraParen, i, {}); return;
       case TokenType::Assign: add(Code::ExtraEquals, i, {}); return;
@@ -231,7 +303,11 @@ class ParseRules {
         add(Code::MisplacedKeyword, i, {"ALORS", "ALORS vient après la condition d'un SI, sur la même ligne"});
         return;
       case TokenType::Sinon:
-        add(Code::MisplacedKeyword, i, {"SINON", "SINON vient après la valeur ALORS d'un SI, sur la même ligne"});
+        add(Code::MisplacedKeyword, i,
+            {"SINON", levelTwo() ? kSinonInBlock : "SINON vient après la valeur ALORS d'un SI, sur la même ligne"});
+        return;
+      case TokenType::Comma:
+        add(Code::MisplacedKeyword, i, {",", "la virgule sépare ce qu'AFFICHER montre, ou les noms que LIRE lit"});
         return;
       case TokenType::De:
       case TokenType::A:
@@ -281,7 +357,8 @@ class ParseRules {
     const std::size_t inner = findingWithin(t[opener].offset, t[at].offset + (t.isLineBreak(at) ? 1 : 0));
     // SI x ALORS, then a line break where the value should be: the SI was
     // written over several lines.
-    if (isSi && inner != kErased && found[inner].code == Code::MissingValue && atLineBreak(found[inner])) {
+    if (isSi && !levelTwo() && inner != kErased && found[inner].code == Code::MissingValue &&
+        atLineBreak(found[inner])) {
       found[inner].length = kErased;
       severalLines(opener);
       return;
@@ -305,6 +382,8 @@ class ParseRules {
           std::string fixed(line);
           fixed.replace(t[at].offset - lineStart, 1, "==");
           add(Code::EqualsInCondition, at, {fixed});
+        } else if (levelTwo()) {
+          add(Code::NoAlors, at, {where(at), "un SI s'écrit SI condition ALORS, puis ses instructions, puis FIN"});
         } else if (t.isLineBreak(at) && t.closingFin(opener) != kNoToken) {
           severalLines(opener);
         } else {
@@ -313,14 +392,70 @@ class ParseRules {
         return;
       case Failure::NoFin:
       case Failure::NoFinAfterSinon: noFin(failure, at, opener); return;
-      case Failure::NoCounter: add(Code::NoCounter, at, {where(at)}); return;
-      case Failure::NoDe: add(Code::NoDe, at, {where(at)}); return;
-      case Failure::NoA: add(Code::NoA, at, {where(at)}); return;
+      case Failure::NoCounter: add(Code::NoCounter, at, loopArgs(at, opener)); return;
+      case Failure::NoDe: add(Code::NoDe, at, loopArgs(at, opener)); return;
+      case Failure::NoA: add(Code::NoA, at, loopArgs(at, opener)); return;
       default: return;
     }
   }
 
+  // Where, the loop's word and the loop named after a preposition.
+  std::vector<std::string> loopArgs(std::size_t at, std::size_t loop) const {
+    const bool pour = t[loop].type == TokenType::Pour;
+    return {where(at), pour ? "POUR" : "BOUCLE", pour ? "du POUR" : "de la BOUCLE"};
+  }
+
+  // A SI block of level 2 that did not end with its FIN: it ran into the
+  // end of the text, or met a second SINON.
+  void levelTwoNoFin(std::size_t at, std::size_t si) {
+    if (t[at].type == TokenType::Sinon) {
+      add(Code::SinonAfterSinon, at,
+          {at + 1 < t.size() && t[at + 1].type == TokenType::Si ? "« SINON SI »" : "un second « SINON »"});
+      return;
+    }
+    if (session() && t[at].type == TokenType::Eof) {
+      add(Code::SessionLineOpen, si, {"ce SI", "y = SI x > 5 ALORS 1 SINON 0 FIN"});
+      return;
+    }
+    // Written on one line, with what ALORS gives on it too: its FIN goes at
+    // the end of that line, unless the next line goes on with SINON.
+    std::size_t k = si + 1;
+    while (k < t.size() && !t.isLineBreak(k) && t[k].type != TokenType::Alors && t[k].type != TokenType::Eof) ++k;
+    std::size_t end = k;
+    while (end < t.size() && !t.isLineBreak(end) && t[end].type != TokenType::Eof) ++end;
+    const bool inline_ = k < t.size() && t[k].type == TokenType::Alors && k + 1 < end &&
+                         !(end + 1 < t.size() && t[end + 1].type == TokenType::Sinon);
+    if (inline_) {
+      const std::string_view line = c.lineAround(t[si].offset);
+      std::string head(line);
+      while (!head.empty() && (head.back() == ' ' || head.back() == '\t' || head.back() == '\r')) head.pop_back();
+      const std::size_t lead = head.find_first_not_of(" \t");
+      const std::string written = head.substr(lead == std::string::npos ? 0 : lead);
+      add(Code::NoFin, end, {"FIN", where(end), "ajoutez FIN au bout : " + written + " FIN"});
+      return;
+    }
+    add(Code::BlockWithoutFin, si, {blockName(TokenType::Si), innerBlocks(si)});
+  }
+
+  // The blocks opened inside the one at opener: one of them may be the one
+  // that lacks its FIN, its own taken by the outer one.
+  std::string innerBlocks(std::size_t opener) const {
+    for (std::size_t k = opener + 1; k < t.size(); ++k) {
+      const TokenType type = t[k].type;
+      const bool sinonSi = type == TokenType::Si && t[k - 1].type == TokenType::Sinon;
+      if ((type == TokenType::Si && !sinonSi) || type == TokenType::Tantque || type == TokenType::Pour ||
+          type == TokenType::Boucle) {
+        return ", ou au bout d'un bloc ouvert dans le sien, si c'est celui-là qui n'est pas fermé";
+      }
+    }
+    return {};
+  }
+
   void noFin(Failure failure, std::size_t at, std::size_t si) {
+    if (levelTwo()) {
+      levelTwoNoFin(at, si);
+      return;
+    }
     if (t[at].type == TokenType::Assign && at > 0 && t[at - 1].type == TokenType::Ident) {
       add(Code::AssignmentInSi, at - 1, {assignedWhole(si)});
       return;
@@ -352,9 +487,18 @@ class ParseRules {
     add(Code::SiOnSeveralLines, si, {oneLine});
   }
 
-  void loopUnclosed(std::size_t loop) {
+  void loopUnclosed(std::size_t loop, std::size_t at) {
+    if (levelTwo() && t[at].type == TokenType::Sinon) {
+      // A SINON inside a loop with no SI of its own ends the loop's body.
+      add(Code::MisplacedKeyword, at, {"SINON", kSinonInBlock});
+      return;
+    }
+    if (levelTwo() && !session()) {
+      add(Code::BlockWithoutFin, loop, {blockName(t[loop].type), innerBlocks(loop)});
+      return;
+    }
     if (session()) {
-      add(Code::SessionLineOpen, loop, {"cette BOUCLE", "BOUCLE i DE 1 A 10 total = total + i FIN"});
+      add(Code::SessionLineOpen, loop, {blockName(t[loop].type), "BOUCLE i DE 1 A 10 total = total + i FIN"});
     } else {
       add(Code::LoopWithoutFin, loop, {});
     }

@@ -14,13 +14,15 @@ constexpr std::size_t kPairable = UINT32_MAX;  // token indices past this are le
 
 }  // namespace
 
-SourceTokens::SourceTokens(std::string_view text) : source(text) {
-  lexer::Lexer l(lexer::Borrowed{text});
+SourceTokens::SourceTokens(std::string_view text, token::Level level) : source(text) {
+  lexer::Lexer l(lexer::Borrowed{text}, level);
+  const bool levelTwo = level == token::Level::Two;
   for (;;) {
     const token::Token tok = l.NextToken();
     std::size_t length = tok.Literal.size();
     if (tok.Type == TokenType::Eof) length = 0;
     if (tok.Type == TokenType::Illegal) length = 1;
+    if (tok.Type == TokenType::Text) length += 2;  // its quotes
     while ((static_cast<std::uint64_t>(tok.Offset) >> 32) > crossings.size()) crossings.push_back(tokens.size());
     if (length >= kLongToken) longLengths.emplace_back(tokens.size(), length);
     tokens.push_back({static_cast<std::uint32_t>(tok.Offset & UINT32_MAX),
@@ -40,6 +42,12 @@ SourceTokens::SourceTokens(std::string_view text) : source(text) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     switch (tokens[i].type) {
       case TokenType::Si:
+        if (!(levelTwo && i > 0 && tokens[i - 1].type == TokenType::Sinon)) openers.push_back(i);
+        break;
+      case TokenType::Pour:
+      case TokenType::Tantque:
+        if (levelTwo) openers.push_back(i);
+        break;
       case TokenType::Boucle: openers.push_back(i); break;
       case TokenType::Fin:
         if (!openers.empty()) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "token/level.h"
 #include "token/token.h"
 
 namespace checker {
@@ -27,9 +28,9 @@ inline constexpr std::size_t kNoToken = static_cast<std::size_t>(-1);
 
 class SourceTokens {
  public:
-  // Up to and including the first "EOF", where the parser stops too. The
-  // source must outlive the tokens.
-  explicit SourceTokens(std::string_view source);
+  // Up to and including the first "EOF", where the parser stops too, as the
+  // lexer of the level reads them. The source must outlive the tokens.
+  SourceTokens(std::string_view source, token::Level level);
 
   std::size_t size() const { return tokens.size(); }
   // Made on each call from the packed form: a value, not a reference.
@@ -49,8 +50,9 @@ class SourceTokens {
   bool isLineBreak(std::size_t i) const;
   // No line feed between the start of first and the start of second.
   bool sameLine(std::size_t first, std::size_t second) const;
-  // The FIN that closes the SI or BOUCLE at i, counting the SI and BOUCLE
-  // opened in between, whatever the lines; kNoToken when none does.
+  // The FIN that closes the SI or BOUCLE at i (at level 2 also POUR and
+  // TANTQUE, and a SINON SI shares its SI's), counting those opened in
+  // between, whatever the lines; kNoToken when none does.
   std::size_t closingFin(std::size_t opener) const;
   // Whether any SI or BOUCLE before it leaves this FIN a partner.
   bool finHasOpener(std::size_t fin) const;

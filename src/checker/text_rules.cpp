@@ -137,10 +137,23 @@ class TextRules {
     return std::string(t[i].text);
   }
 
-  // 12,5 and 3.14: a number, a comma or a point, a number, all touching.
+  bool levelTwo() const { return c.levelTwo(); }
+
+  // The token that starts the statement of i, on its line.
+  TokenType statementWord(std::size_t i) const {
+    std::size_t k = i;
+    while (k > 0 && t[k - 1].type != TokenType::Semicolon) --k;
+    return t[k].type;
+  }
+
+  // 12,5 and 3.14: a number, a comma or a point, a number, all touching. At
+  // level 2 a comma is a token, which separates AFFICHER's values.
   std::size_t decimalNumber(std::size_t i) {
     if (t[i].type != TokenType::Int || i + 2 >= t.size()) return 0;
-    if (!(isIllegal(i + 1, ',') || isIllegal(i + 1, '.')) || t[i + 2].type != TokenType::Int) return 0;
+    const bool comma = isIllegal(i + 1, ',') || (t[i + 1].type == TokenType::Comma &&
+                                                 statementWord(i) != TokenType::Afficher &&
+                                                 statementWord(i) != TokenType::Lire);
+    if (!(comma || isIllegal(i + 1, '.')) || t[i + 2].type != TokenType::Int) return 0;
     if (!t.glued(i, i + 1) || !t.glued(i + 1, i + 2)) return 0;
     std::string tenths = std::string(t[i].text) + std::string(t[i + 2].text);
     const std::size_t zeros = tenths.find_first_not_of('0');
@@ -235,6 +248,16 @@ class TextRules {
     }
     if (first == TokenType::Assign && (second == TokenType::Gt || second == TokenType::Lt) &&
         t[i + 1].text.size() == 1) {
+      if (levelTwo()) {
+        const bool greater = second == TokenType::Gt;
+        const std::string left = operandBefore(i);
+        const std::string right = operandAfter(i + 2);
+        const std::string op = greater ? ">=" : "<=";
+        add(Code::ForeignSymbol, t[i].offset, 2,
+            {greater ? "=>" : "=<", op + (greater ? " (ou PLUS_GRAND_OU_EGAL)" : " (ou PLUS_PETIT_OU_EGAL)"),
+             left.empty() || right.empty() ? "" : "écrivez " + left + " " + op + " " + right});
+        return 2;
+      }
       add(second == TokenType::Gt ? Code::GreaterOrEqual : Code::LessOrEqual, t[i].offset, 2,
           {operandBefore(i), operandAfter(i + 2)});
       return 2;
@@ -246,16 +269,27 @@ class TextRules {
     return 0;
   }
 
-  // && || & | and a lone !.
+  // && || & | and a lone !: at level 2, the words ET, OU and NON.
   std::size_t logicalSymbol(std::size_t i) {
     for (const auto& [symbol, code] : {std::pair{'&', Code::LogicalAnd}, std::pair{'|', Code::LogicalOr}}) {
       if (!isIllegal(i, symbol)) continue;
       const bool doubled = i + 1 < t.size() && isIllegal(i + 1, symbol) && t.glued(i, i + 1);
-      add(code, t[i].offset, doubled ? 2 : 1, {std::string(doubled ? 2 : 1, symbol)});
+      const std::string written(doubled ? 2 : 1, symbol);
+      if (levelTwo()) {
+        const bool isAnd = symbol == '&';
+        add(Code::ForeignSymbol, t[i].offset, doubled ? 2 : 1,
+            {written, isAnd ? "ET" : "OU", isAnd ? "par exemple x > 0 ET x < 10" : "par exemple x < 0 OU x > 10"});
+      } else {
+        add(code, t[i].offset, doubled ? 2 : 1, {written});
+      }
       return doubled ? 2 : 1;
     }
     if (isIllegal(i, '!')) {
-      add(Code::LogicalNot, t[i].offset, 1, {"!"});
+      if (levelTwo()) {
+        add(Code::ForeignSymbol, t[i].offset, 1, {"!", "NON (ou != pour « différent »)", "par exemple NON (x > 3)"});
+      } else {
+        add(Code::LogicalNot, t[i].offset, 1, {"!"});
+      }
       return 1;
     }
     return 0;
@@ -276,6 +310,7 @@ class TextRules {
       if (open.valid && row.open == open.codePoint) pair = &row;
     }
     if (pair == nullptr) return 0;
+    if (levelTwo()) return levelTwoQuote(i, open, *pair);
     std::size_t j = afterCharacter(i, open.bytes);
     for (std::size_t k = j; k < t.size() && !t.isLineBreak(k) && t[k].type != TokenType::Eof; ++k) {
       if (t[k].type != TokenType::Illegal) continue;
@@ -288,6 +323,32 @@ class TextRules {
     }
     add(Code::Quotes, t[i].offset, open.bytes, {});
     return j - i;
+  }
+
+  // At level 2 a text in double quotes is a token: a double quote alone has
+  // no closing one on its line, and other quotes are not the language's.
+  // Either way the rest of the line is read as words of a text.
+  std::size_t levelTwoQuote(std::size_t i, const Character& open, const QuotePair& pair) {
+    std::size_t end = i;
+    while (end < t.size() && !t.isLineBreak(end) && t[end].type != TokenType::Eof) ++end;
+    if (open.codePoint == U'"') {
+      add(Code::UnclosedText, t[i].offset, open.bytes, {});
+      return end - i;
+    }
+    for (std::size_t k = afterCharacter(i, open.bytes); k < end; ++k) {
+      if (t[k].type != TokenType::Illegal) continue;
+      const Character close = characterAt(c.source, t[k].offset);
+      if (close.valid && close.codePoint == pair.close) {
+        const std::size_t from = t[i].offset + open.bytes;
+        const std::string inner(c.source.substr(from, t[k].offset - from));
+        const std::size_t after = afterCharacter(k, close.bytes);
+        add(Code::CurlyQuotes, t[i].offset, t[k].offset + close.bytes - t[i].offset,
+            {text(i, after - 1), inner.find('"') == std::string::npos ? "\"" + inner + "\"" : ""});
+        return after - i;
+      }
+    }
+    add(Code::CurlyQuotes, t[i].offset, open.bytes, {shownCharacter(c.source, t[i].offset), ""});
+    return end - i;
   }
 
   // Bidi controls and zero-width characters anywhere, comments included:
@@ -330,6 +391,8 @@ class TextRules {
       for (const SymbolRow& row : kSymbols) {
         if (row.codePoint == ch.codePoint) suggestion = row.suggestion;
       }
+      if (levelTwo() && ch.codePoint == U'≤') suggestion = "écrivez <= (ou PLUS_PETIT_OU_EGAL)";
+      if (levelTwo() && ch.codePoint == U'≥') suggestion = "écrivez >= (ou PLUS_GRAND_OU_EGAL)";
     }
     const std::size_t bytes = ch.valid ? ch.bytes : 1;
     add(Code::UnknownCharacter, t[i].offset, bytes, {shownCharacter(c.source, t[i].offset), std::string(suggestion)});
@@ -346,14 +409,17 @@ class TextRules {
     std::size_t k = i;
     while (k > 0 && !t.isLineBreak(k - 1)) --k;
     loopAnswer = false;
-    for (; k < t.size() && !t.isLineBreak(k) && !loopAnswer; ++k) loopAnswer = upperCase(t[k].text) == "BOUCLE";
+    for (; k < t.size() && !t.isLineBreak(k) && !loopAnswer; ++k) {
+      const std::string word = upperCase(t[k].text);
+      loopAnswer = word == "BOUCLE" || (levelTwo() && word == "POUR");
+    }
     loopAnswerLine = line;
     return loopAnswer;
   }
 
   std::optional<std::string_view> lowercaseKeywordAt(std::size_t i) const {
     if (t[i].type != TokenType::Ident || hasValue(t[i].text)) return std::nullopt;
-    const auto keyword = keywordInOtherCase(t[i].text);
+    const auto keyword = keywordInOtherCase(t[i].text, c.level);
     if (!keyword) return std::nullopt;
     // "a" and "de" are common names: only in a loop are they surely words.
     if ((*keyword == "A" || *keyword == "DE") && !loopOnLineOf(i)) return std::nullopt;
@@ -382,22 +448,40 @@ class TextRules {
 
   std::size_t learnerWords(std::size_t i) {
     const TokenType type = t[i].type;
-    if (type == TokenType::Tantque || type == TokenType::Pour || type == TokenType::Retour) {
+    if (type == TokenType::Retour || (!levelTwo() && (type == TokenType::Tantque || type == TokenType::Pour))) {
       add(learnerWord(t[i].text)->code, t[i].offset, t[i].length, {std::string(t[i].text)});
       return 1;
     }
     if (type != TokenType::Ident || hasValue(t[i].text)) return 0;
     if (upperCase(t[i].text) == "TANT" && i + 1 < t.size() && t[i + 1].type == TokenType::Ident &&
         upperCase(t[i + 1].text) == "QUE" && t.sameLine(i, i + 1)) {
-      add(Code::WhileLoop, t[i].offset, end(i + 1) - t[i].offset, {text(i, i + 1)});
+      if (levelTwo()) {
+        add(Code::ForeignWord, t[i].offset, end(i + 1) - t[i].offset,
+            {text(i, i + 1), "TANTQUE, en un seul mot",
+             "TANTQUE condition, puis les instructions à répéter, puis FIN"});
+      } else {
+        add(Code::WhileLoop, t[i].offset, end(i + 1) - t[i].offset, {text(i, i + 1)});
+      }
       return 2;
+    }
+    if (levelTwo()) {
+      // A level-2 keyword in the wrong case is told as such first.
+      if (lowercaseKeywordAt(i)) return lowercaseKeyword(i);
+      if (const LevelTwoWord* row = levelTwoWordFor(t[i].text)) {
+        add(Code::ForeignWord, t[i].offset, t[i].length,
+            {std::string(t[i].text), std::string(row->keyword), std::string(row->example)});
+        return 1;
+      }
     }
     if (const LearnerWord* row = learnerWord(t[i].text)) {
       add(row->code, t[i].offset, t[i].length, {std::string(t[i].text)});
       return 1;
     }
+    return lowercaseKeywordAt(i) ? lowercaseKeyword(i) : 0;
+  }
+
+  std::size_t lowercaseKeyword(std::size_t i) {
     const auto keyword = lowercaseKeywordAt(i);
-    if (!keyword) return 0;
     // Once a line: the suggestion rewrites the whole line.
     const std::size_t line = c.map.lineOf(t[i].offset);
     if (line == lineOfLastKeyword) return 1;

@@ -9,6 +9,60 @@ namespace {
 
 using token::TokenType;
 
+bool isArithmetic(TokenType type) {
+  return type == TokenType::Plus || type == TokenType::Minus || type == TokenType::Asterisk ||
+         type == TokenType::Slash || type == TokenType::Percent;
+}
+
+bool isComparison(TokenType type) {
+  switch (type) {
+    case TokenType::Lt:
+    case TokenType::Gt:
+    case TokenType::Egal:
+    case TokenType::Different:
+    case TokenType::LtEq:
+    case TokenType::GtEq: return true;
+    default: return false;
+  }
+}
+
+// What the tree alone tells of a value at level 2: a number for a literal
+// and for what + - * / % and a minus give (or they fail), a boolean for
+// VRAI, FAUX, a comparison, ET, OU and NON. Names and SI may hold either.
+enum class Kind { Unknown, Number, Boolean };
+
+Kind kindOf(const ast::Expression* e) {
+  if (e == nullptr) return Kind::Unknown;
+  switch (e->kind) {
+    case ast::NodeKind::IntegerLiteral: return Kind::Number;
+    case ast::NodeKind::BooleanLiteral:
+    case ast::NodeKind::LogicalExpression: return Kind::Boolean;
+    case ast::NodeKind::PrefixExpression:
+      return static_cast<const ast::PrefixExpression&>(*e).isNot() ? Kind::Boolean : Kind::Number;
+    case ast::NodeKind::InfixExpression: {
+      const TokenType type = static_cast<const ast::InfixExpression&>(*e).Token.Type;
+      if (isArithmetic(type)) return Kind::Number;
+      return isComparison(type) ? Kind::Boolean : Kind::Unknown;
+    }
+    default: return Kind::Unknown;
+  }
+}
+
+// An operand as a message names it: a literal as written, a short
+// calculation in its canonical text, else by its side.
+std::string operandName(const ast::Expression& e, std::string_view side) {
+  if (e.kind == ast::NodeKind::IntegerLiteral) {
+    return "« " + std::string(static_cast<const ast::IntegerLiteral&>(e).Token.Literal) + " »";
+  }
+  if (e.kind == ast::NodeKind::BooleanLiteral) {
+    return "« " + std::string(static_cast<const ast::BooleanLiteral&>(e).Token.Literal) + " »";
+  }
+  constexpr std::size_t kShort = 40;
+  std::string text = e.String();
+  if (text.size() <= kShort) return "« " + text + " »";
+  return "la valeur à sa " + std::string(side);
+}
+
 // One step of the walk: a node to visit, or a name that gets its value.
 struct Step {
   const ast::Node* node;
@@ -18,8 +72,8 @@ struct Step {
 
 class TreeWalk {
  public:
-  TreeWalk(const SourceTokens& tokens, const std::function<bool(std::string_view)>* known)
-      : t(tokens), knownName(known) {}
+  TreeWalk(const SourceTokens& tokens, const std::function<bool(std::string_view)>* known, token::Level level)
+      : t(tokens), knownName(known), levelTwo(level == token::Level::Two) {}
 
   TreeFacts run(parser::Parser& parser) {
     ast::Arena arena;
@@ -57,6 +111,57 @@ class TreeWalk {
     for (std::size_t k = statements.size(); k > 0; --k) push(statements[k - 1], false);
   }
 
+  // A branch of a SI block: when the SI's value is used, so is the value of
+  // its last statement, a SINON SI's included.
+  void branch(const ast::BlockStatement* block, bool calculated) {
+    if (block == nullptr) return;
+    const ast::List<ast::Statement>& statements = block->Statements;
+    if (!calculated || statements.size() == 0 ||
+        statements[statements.size() - 1]->kind != ast::NodeKind::ExpressionStatement) {
+      statementList(statements);
+      return;
+    }
+    for (std::size_t k = 1; k < statements.size(); ++k) twoValuesInARow(*statements[k]);
+    const auto& last = static_cast<const ast::ExpressionStatement&>(*statements[statements.size() - 1]);
+    if (last.Expression == nullptr) {
+      push(&last, false);
+    } else {
+      push(last.Expression, true);
+    }
+    for (std::size_t k = statements.size() - 1; k > 0; --k) push(statements[k - 1], false);
+  }
+
+  void add(Code code, const token::Token& at, std::size_t length, std::vector<std::string> args) {
+    facts.findings.push_back({code, at.Offset, length, std::move(args)});
+  }
+
+  // ET, OU and NON given a number, where the tree makes it certain.
+  void logicOn(const token::Token& op, const ast::Expression* operand, std::string_view side,
+               const ast::Expression* left) {
+    if (kindOf(operand) != Kind::Number) return;
+    const std::string word(op.Literal);
+    std::string fix;
+    if (op.Type == TokenType::Non) {
+      fix = "NON se met devant une condition : NON (x > 3)";
+    } else if (left != nullptr && left->kind == ast::NodeKind::InfixExpression && side == "droite" &&
+               operand->kind == ast::NodeKind::IntegerLiteral) {
+      // x == 1 OU 2: the learner meant x == 1 OU x == 2.
+      const auto& comparison = static_cast<const ast::InfixExpression&>(*left);
+      if (isComparison(comparison.Token.Type) && comparison.Left != nullptr && comparison.Left->String().size() <= 40) {
+        const std::string name = comparison.Left->String();
+        fix = "comparez de chaque côté : " + comparison.String().substr(1, comparison.String().size() - 2) + " " +
+              word + " " + name + " " + std::string(comparison.Token.Literal) + " " + operand->String();
+      }
+    }
+    if (fix.empty()) fix = "comparez d'abord, par exemple : x > 0 " + word + " y > 0";
+    add(Code::LogicOnNumber, op, op.Literal.size(), {word, operandName(*operand, side), fix});
+  }
+
+  void calculationOn(const token::Token& op, const ast::Expression* operand, std::string_view side) {
+    if (kindOf(operand) != Kind::Boolean) return;
+    add(Code::CalculationOnBoolean, op, op.Literal.size(), {std::string(op.Literal), operandName(*operand, side)});
+  }
+
   // A statement that starts on the line of the one before it, right after a
   // name, a number or a ")": the learner meant one expression.
   void twoValuesInARow(const ast::Statement& statement) {
@@ -91,13 +196,19 @@ class TreeWalk {
         const auto& a = static_cast<const ast::AssignmentStatement&>(node);
         pushBinding(a.Name->Value);
         // A null kept in a variable is shown as such: no mistake in itself.
-        push(a.Value, false);
+        // At level 2 a SI with no value is an error wherever it is used.
+        push(a.Value, levelTwo);
         break;
       }
       case ast::NodeKind::Identifier: read(static_cast<const ast::Identifier&>(node)); break;
       case ast::NodeKind::IntegerLiteral: break;
       case ast::NodeKind::InfixExpression: {
         const auto& in = static_cast<const ast::InfixExpression&>(node);
+        if (levelTwo && isArithmetic(in.Token.Type)) {
+          const std::size_t before = facts.findings.size();
+          calculationOn(in.Token, in.Left, "gauche");
+          if (facts.findings.size() == before) calculationOn(in.Token, in.Right, "droite");
+        }
         push(in.Right, true);
         push(in.Left, true);
         break;
@@ -105,7 +216,7 @@ class TreeWalk {
       case ast::NodeKind::IfExpression: {
         const auto& si = static_cast<const ast::IfExpression&>(node);
         if (si.Alternative == nullptr && calculated) {
-          facts.findings.push_back({Code::SiWithoutSinon, si.Token.Offset, si.Token.Literal.size(), {}});
+          facts.findings.push_back({Code::SiWithoutSinon, si.Token.Offset, si.Token.Literal.size(), {"il vaut null"}});
         }
         push(si.Alternative, calculated);
         push(si.Consequence, calculated);
@@ -127,27 +238,53 @@ class TreeWalk {
         break;
       }
       // Level 2's nodes: walked for the names they read and bind.
-      case ast::NodeKind::BooleanLiteral:
-      case ast::NodeKind::TextLiteral: break;
-      case ast::NodeKind::PrefixExpression:
-        push(static_cast<const ast::PrefixExpression&>(node).Right, true);
+      case ast::NodeKind::BooleanLiteral: break;
+      case ast::NodeKind::TextLiteral: {
+        // AFFICHER's own texts are never visited: this one is elsewhere.
+        const auto& text = static_cast<const ast::TextLiteral&>(node);
+        add(Code::TextOutsidePrint, text.Token, text.Token.Literal.size() + 2,
+            {"\"" + std::string(text.Token.Literal) + "\""});
         break;
+      }
+      case ast::NodeKind::PrefixExpression: {
+        const auto& prefix = static_cast<const ast::PrefixExpression&>(node);
+        if (prefix.isNot()) {
+          logicOn(prefix.Token, prefix.Right, "droite", nullptr);
+        } else {
+          calculationOn(prefix.Token, prefix.Right, "droite");
+        }
+        push(prefix.Right, true);
+        break;
+      }
       case ast::NodeKind::LogicalExpression: {
         const auto& logical = static_cast<const ast::LogicalExpression&>(node);
+        const std::size_t before = facts.findings.size();
+        logicOn(logical.Token, logical.Left, "gauche", nullptr);
+        if (facts.findings.size() == before) logicOn(logical.Token, logical.Right, "droite", logical.Left);
         push(logical.Right, true);
         push(logical.Left, true);
         break;
       }
       case ast::NodeKind::IfBlock: {
         const auto& si = static_cast<const ast::IfBlock&>(node);
-        push(si.Alternative, false);
-        push(si.Consequence, false);
+        // Used as a value, a SI that may take no branch fails; not one whose
+        // condition is VRAI as written.
+        const bool surelyTaken = si.Condition != nullptr && si.Condition->kind == ast::NodeKind::BooleanLiteral &&
+                                 static_cast<const ast::BooleanLiteral&>(*si.Condition).Value;
+        if (si.Alternative == nullptr && calculated && !surelyTaken) {
+          add(Code::SiWithoutSinon, si.Token, si.Token.Literal.size(), {"il n'a pas de valeur"});
+        }
+        branch(si.Alternative, calculated);
+        branch(si.Consequence, calculated);
         push(si.Condition, true);
         break;
       }
       case ast::NodeKind::PrintStatement: {
         const auto& arguments = static_cast<const ast::PrintStatement&>(node).Arguments;
-        for (std::size_t k = arguments.size(); k > 0; --k) push(arguments[k - 1], true);
+        for (std::size_t k = arguments.size(); k > 0; --k) {
+          const ast::Expression* argument = arguments[k - 1];
+          if (argument == nullptr || argument->kind != ast::NodeKind::TextLiteral) push(argument, true);
+        }
         break;
       }
       case ast::NodeKind::ReadStatement:
@@ -165,6 +302,7 @@ class TreeWalk {
 
   const SourceTokens& t;
   const std::function<bool(std::string_view)>* knownName;
+  bool levelTwo;
   std::set<std::string, std::less<>> valued;    // names with a value at this point of the text
   std::set<std::string, std::less<>> reported;  // one warning a name
   std::vector<Step> pending;
@@ -174,8 +312,8 @@ class TreeWalk {
 }  // namespace
 
 TreeFacts treeFacts(parser::Parser& parser, const SourceTokens& tokens,
-                    const std::function<bool(std::string_view)>* known) {
-  return TreeWalk(tokens, known).run(parser);
+                    const std::function<bool(std::string_view)>* known, token::Level level) {
+  return TreeWalk(tokens, known, level).run(parser);
 }
 
 }  // namespace checker

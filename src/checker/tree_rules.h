@@ -1,6 +1,8 @@
 // What the parsed tree shows: the names that get a value, names read before
 // they have one, a SI without SINON inside a calculation, two values side by
-// side with no operator, and the statements that hold nothing.
+// side with no operator, and the statements that hold nothing; at level 2
+// also texts outside AFFICHER and operators given the wrong kind of value
+// where the tree alone makes it certain.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +34,6 @@ struct TreeFacts {
 // store); null when that is not known, and then no name is reported as read
 // before it has a value.
 TreeFacts treeFacts(parser::Parser& parser, const SourceTokens& tokens,
-                    const std::function<bool(std::string_view)>* known);
+                    const std::function<bool(std::string_view)>* known, token::Level level);
 
 }  // namespace checker

@@ -33,7 +33,29 @@ constexpr std::array<LearnerWord, 22> kLearnerWords{{
     {"FALSE", Code::TrueFalse},
 }};
 
+// Level 2 has these constructs under its own words.
+constexpr LevelTwoWord kLevelTwoWords[] = {
+    {"WHILE", "TANTQUE", "TANTQUE condition, puis les instructions à répéter, puis FIN"},
+    {"FOR", "POUR", "POUR i DE 1 A 10, puis les instructions à répéter, puis FIN"},
+    {"ECRIRE", "AFFICHER", "AFFICHER \"x =\", x"},
+    {"PRINT", "AFFICHER", "AFFICHER \"x =\", x"},
+    {"SAISIR", "LIRE", "LIRE n donne à n le nombre tapé au clavier"},
+    {"AND", "ET", "x > 0 ET x < 10"},
+    {"OR", "OU", "x < 0 OU x > 10"},
+    {"NOT", "NON", "NON (x > 3)"},
+    {"TRUE", "VRAI", "fini = VRAI"},
+    {"FALSE", "FAUX", "fini = FAUX"},
+};
+
 }  // namespace
+
+const LevelTwoWord* levelTwoWordFor(std::string_view word) {
+  const std::string upper = upperCase(word);
+  for (const LevelTwoWord& row : kLevelTwoWords) {
+    if (row.word == upper) return &row;
+  }
+  return nullptr;
+}
 
 std::string upperCase(std::string_view word) {
   std::string upper(word);
@@ -51,11 +73,16 @@ const LearnerWord* learnerWord(std::string_view word) {
   return nullptr;
 }
 
-std::optional<std::string_view> keywordInOtherCase(std::string_view word) {
+std::optional<std::string_view> keywordInOtherCase(std::string_view word, token::Level level) {
   const std::string upper = upperCase(word);
   if (upper == word) return std::nullopt;
   for (const token::Keyword& keyword : token::kKeywords) {
     if (keyword.word == upper) return keyword.word;
+  }
+  if (level == token::Level::Two) {
+    for (const token::Keyword& keyword : token::kLevelTwoKeywords) {
+      if (keyword.word == upper) return keyword.word;
+    }
   }
   return std::nullopt;
 }

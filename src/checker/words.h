@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "checker/catalogue.h"
+#include "token/level.h"
 
 namespace checker {
 
@@ -20,8 +21,18 @@ struct LearnerWord {
 const LearnerWord* learnerWord(std::string_view word);
 
 // The keyword a word would be in upper case, when the word is not already
-// that keyword: "si" and "Si" give "SI", "SI" and "x" give nothing.
-std::optional<std::string_view> keywordInOtherCase(std::string_view word);
+// that keyword: "si" and "Si" give "SI", "SI" and "x" give nothing. Level
+// 2's words count at level 2 only.
+std::optional<std::string_view> keywordInOtherCase(std::string_view word, token::Level level = token::Level::One);
+
+// At level 2, what the language writes for a word of another language or of
+// an algorithm book, and an example; null for a word without one.
+struct LevelTwoWord {
+  std::string_view word;     // upper case
+  std::string_view keyword;  // what to write instead
+  std::string_view example;
+};
+const LevelTwoWord* levelTwoWordFor(std::string_view word);
 
 std::string upperCase(std::string_view word);
 

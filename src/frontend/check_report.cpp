@@ -20,7 +20,7 @@ std::string counted(std::size_t count, std::string_view word) {
 }  // namespace
 
 void printDiagnostic(std::ostream& out, std::string_view path, const lexer::SourceMap& map,
-                     const checker::Diagnostic& d, std::size_t width) {
+                     const checker::Diagnostic& d, bool levelHints, std::size_t width) {
   const std::string_view line = map.lineText(d.line);
   const std::size_t lineStart = map.lineStart(d.line);
   const std::size_t from = d.offset > lineStart ? d.offset - lineStart : 0;
@@ -30,6 +30,7 @@ void printDiagnostic(std::ostream& out, std::string_view path, const lexer::Sour
       << quoted.text << '\n'
       << std::string(quoted.caret, ' ') << '^' << std::string(quoted.marked, '~') << '\n';
   if (!d.suggestion.empty()) out << "  suggestion: " << text::visible(d.suggestion) << '\n';
+  if (levelHints && !d.levelHint.empty()) out << "  💡 " << text::visible(d.levelHint) << '\n';
 }
 
 std::string summaryLine(const std::vector<checker::Diagnostic>& diagnostics) {
@@ -48,14 +49,16 @@ std::string summaryLine(const checker::Checked& checked) {
   return line;
 }
 
-int printCheck(std::ostream& out, std::string_view path, std::string_view source) {
-  const checker::Checked checked = checker::checkUpToLimit(source);
+int printCheck(std::ostream& out, std::string_view path, std::string_view source, const CheckSetting& setting) {
+  checker::Options options;
+  options.level = setting.level;
+  const checker::Checked checked = checker::checkUpToLimit(source, options);
   const std::vector<checker::Diagnostic>& diagnostics = checked.diagnostics;
   if (!diagnostics.empty()) {
     // Only then: a sound file of millions of lines needs no second map.
     const lexer::SourceMap map(source);
     for (std::size_t i = 0; i < diagnostics.size() && i < kMaxPrinted; ++i) {
-      printDiagnostic(out, path, map, diagnostics[i]);
+      printDiagnostic(out, path, map, diagnostics[i], setting.levelHints);
       out << '\n';
     }
   }

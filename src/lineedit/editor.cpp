@@ -121,7 +121,8 @@ Editor::Outcome Editor::readLine(std::string& line) {
         // A terminal that changes width rewraps what it shows: the cursor
         // now stands where the new width puts it.
         knownColumns = terminal.columns();
-        cursorRow = cursorRowOf(Frame{settings.prompt, buffer.text(), buffer.cursor(), knownColumns, settings.colour});
+        cursorRow = cursorRowOf(
+            Frame{settings.prompt, buffer.text(), buffer.cursor(), knownColumns, settings.colour, settings.level});
         draw();
         continue;
       case Terminal::Event::Continued:
@@ -206,7 +207,8 @@ Editor::Step Editor::acceptLine() {
 }
 
 void Editor::draw() {
-  lastDrawing = redraw(Frame{settings.prompt, buffer.text(), buffer.cursor(), knownColumns, settings.colour}, cursorRow);
+  lastDrawing = redraw(
+      Frame{settings.prompt, buffer.text(), buffer.cursor(), knownColumns, settings.colour, settings.level}, cursorRow);
   terminal.write(lastDrawing.output);
   cursorRow = lastDrawing.cursorRow;
 }

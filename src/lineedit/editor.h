@@ -15,6 +15,7 @@
 #include "lineedit/line_buffer.h"
 #include "lineedit/render.h"
 #include "lineedit/terminal.h"
+#include "token/level.h"
 
 namespace lineedit {
 
@@ -29,6 +30,8 @@ struct EditorSettings {
   // A paste keeps this much and drops the rest: one whose end marker never
   // comes cannot fill the memory.
   std::size_t maxPasteBytes = 4 * 1024 * 1024;
+  // The language's level, whose words the colours know.
+  token::Level level = token::Level::One;
 };
 
 class Editor {

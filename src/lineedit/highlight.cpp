@@ -1,6 +1,7 @@
 #include "lineedit/highlight.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "text/utf8.h"
@@ -28,33 +29,60 @@ bool isWordByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
 
-// The language's keyword table tells the words; those that share a type
-// with a comparison are the word operators.
-TextClass classOfWord(std::string_view word) {
-  for (const token::Keyword& keyword : token::kKeywords) {
-    if (keyword.word != word) continue;
-    switch (keyword.type) {
-      case token::TokenType::Egal:
-      case token::TokenType::Different:
-      case token::TokenType::Lt:
-      case token::TokenType::Gt:
-        return TextClass::WordOperator;
-      default:
-        return TextClass::Keyword;
+// Words that stand for an operator: a comparison, and at level 2 the
+// logical words and MOD.
+bool isWordOperator(token::TokenType type) {
+  switch (type) {
+    case token::TokenType::Egal:
+    case token::TokenType::Different:
+    case token::TokenType::Lt:
+    case token::TokenType::Gt:
+    case token::TokenType::LtEq:
+    case token::TokenType::GtEq:
+    case token::TokenType::Percent:
+    case token::TokenType::Et:
+    case token::TokenType::Ou:
+    case token::TokenType::Non: return true;
+    default: return false;
+  }
+}
+
+// The language's keyword tables tell the words, level 2's only at level 2.
+TextClass classOfWord(std::string_view word, bool levelTwo) {
+  const auto classOf = [word](const auto& keywords) -> std::optional<TextClass> {
+    for (const token::Keyword& keyword : keywords) {
+      if (keyword.word == word) return isWordOperator(keyword.type) ? TextClass::WordOperator : TextClass::Keyword;
     }
+    return std::nullopt;
+  };
+  if (const auto found = classOf(token::kKeywords)) return *found;
+  if (levelTwo) {
+    if (const auto found = classOf(token::kLevelTwoKeywords)) return *found;
   }
   return TextClass::Plain;
 }
 
 // Length of the operator at the start of text, 0 if none.
-std::size_t operatorLength(std::string_view text) {
-  if (text.substr(0, 2) == "==" || text.substr(0, 2) == "!=") return 2;
+std::size_t operatorLength(std::string_view text, bool levelTwo) {
+  const std::string_view two = text.substr(0, 2);
+  if (two == "==" || two == "!=") return 2;
+  if (levelTwo && (two == ">=" || two == "<=")) return 2;
+  if (levelTwo && text[0] == '%') return 1;
   return std::string_view("-+*/<>=").find(text[0]) != std::string_view::npos ? 1 : 0;
+}
+
+// Length of a text in double quotes at the start of line: up to its closing
+// quote; 0 when a byte 0 or the end comes first, as the lexer of level 2
+// reads it.
+std::size_t quotedLength(std::string_view text) {
+  const std::size_t close = text.find_first_of(std::string_view("\"\0", 2), 1);
+  return close == std::string_view::npos || text[close] != '"' ? 0 : close + 1;
 }
 
 }  // namespace
 
-std::vector<Span> highlight(std::string_view line) {
+std::vector<Span> highlight(std::string_view line, token::Level level) {
+  const bool levelTwo = level == token::Level::Two;
   std::vector<Span> spans;
   std::size_t at = 0;
   const auto take = [&](std::size_t length, TextClass textClass) {
@@ -74,11 +102,13 @@ std::vector<Span> highlight(std::string_view line) {
       take(line.size() - at, TextClass::Comment);
     } else if (isWordByte(c)) {
       const std::size_t length = lengthWhile(isWordByte);
-      take(length, classOfWord(line.substr(at, length)));
+      take(length, classOfWord(line.substr(at, length), levelTwo));
     } else if (isDigit(c)) {
       take(lengthWhile(isDigit), TextClass::Number);
-    } else if (const std::size_t length = operatorLength(line.substr(at)); length != 0) {
+    } else if (const std::size_t length = operatorLength(line.substr(at), levelTwo); length != 0) {
       take(length, TextClass::Operator);
+    } else if (const std::size_t quoted = c == '"' && levelTwo ? quotedLength(line.substr(at)) : 0; quoted != 0) {
+      take(quoted, TextClass::Plain);
     } else {
       take(text::decodeCodePoint(line.substr(at)).width, TextClass::Plain);
     }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "token/level.h"
+
 namespace lineedit {
 
 enum class TextClass { Plain, Keyword, WordOperator, Number, Comment, Operator };
@@ -20,8 +22,9 @@ struct Span {
 };
 
 // The line cut into spans, in order and covering it whole; neighbouring
-// plain text may come as several spans.
-std::vector<Span> highlight(std::string_view line);
+// plain text may come as several spans. At level 2 its words and symbols are
+// coloured too, and a text in double quotes is plain whatever it holds.
+std::vector<Span> highlight(std::string_view line, token::Level level = token::Level::One);
 
 // The terminal's select-graphic-rendition sequence that starts a class;
 // empty for plain text.

@@ -102,7 +102,7 @@ Drawing redraw(const Frame& frame, int previousCursorRow) {
 
   Cursor cursor(frame.columns);
   placeText(cursor, frame.prompt);
-  const std::vector<Span> spans = frame.colour ? highlight(frame.text) : std::vector<Span>{};
+  const std::vector<Span> spans = frame.colour ? highlight(frame.text, frame.level) : std::vector<Span>{};
   std::size_t span = 0;
   TextClass shownClass = TextClass::Plain;
   for (std::size_t at = 0; at < frame.text.size();) {

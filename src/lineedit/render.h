@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "token/level.h"
+
 namespace lineedit {
 
 struct Frame {
@@ -16,6 +18,7 @@ struct Frame {
   std::size_t cursor;  // byte offset in text, at the start of a character
   int columns;         // the terminal's width
   bool colour;
+  token::Level level = token::Level::One;  // whose words are coloured
 };
 
 struct Drawing {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "repl/line_reader.h"
+#include "token/level.h"
 
 namespace platform {
 
@@ -23,8 +24,9 @@ std::unique_ptr<repl::ByteSource> standardInput();
 
 // The interactive session's input. On a POSIX terminal it is read through
 // the line editor, which draws prompt (the session has just written it)
-// again with the line; elsewhere it is standardInput().
-std::unique_ptr<repl::ByteSource> sessionInput(std::string_view prompt);
+// again with the line, coloured with the words of the session's level;
+// elsewhere it is standardInput().
+std::unique_ptr<repl::ByteSource> sessionInput(std::string_view prompt, token::Level level = token::Level::One);
 
 // True when standard input is a person typing at a console or terminal,
 // not a pipe or a file.

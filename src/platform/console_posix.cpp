@@ -70,9 +70,9 @@ class StandardInput final : public repl::ByteSource {
 // the user's state folder.
 class EditedStandardInput final : public repl::ByteSource {
  public:
-  explicit EditedStandardInput(std::string_view prompt)
+  EditedStandardInput(std::string_view prompt, token::Level level)
       : file(lineedit::historyPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))),
-        editor(terminal, settings(prompt), history, &file),
+        editor(terminal, settings(prompt, level), history, &file),
         lines(editor) {
     file.load(history);
   }
@@ -82,9 +82,10 @@ class EditedStandardInput final : public repl::ByteSource {
   void prompt(std::string_view text) override { lines.prompt(text); }
 
  private:
-  static lineedit::EditorSettings settings(std::string_view prompt) {
+  static lineedit::EditorSettings settings(std::string_view prompt, token::Level level) {
     lineedit::EditorSettings chosen;
     chosen.prompt = std::string(prompt);
+    chosen.level = level;
     chosen.colour = colourWanted(std::getenv("NO_COLOR"), std::getenv("TERM"));
     chosen.maxLineBytes = repl::kMaxLineBytes;
     return chosen;
@@ -116,9 +117,9 @@ void catchInterruptions() {
 
 std::unique_ptr<repl::ByteSource> standardInput() { return std::make_unique<StandardInput>(); }
 
-std::unique_ptr<repl::ByteSource> sessionInput(std::string_view prompt) {
+std::unique_ptr<repl::ByteSource> sessionInput(std::string_view prompt, token::Level level) {
   if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && terminalCanEdit(std::getenv("TERM"))) {
-    return std::make_unique<EditedStandardInput>(prompt);
+    return std::make_unique<EditedStandardInput>(prompt, level);
   }
   return standardInput();
 }

@@ -210,7 +210,7 @@ std::unique_ptr<repl::ByteSource> standardInput() {
 }
 
 // The console's own line editing serves the session.
-std::unique_ptr<repl::ByteSource> sessionInput(std::string_view) { return standardInput(); }
+std::unique_ptr<repl::ByteSource> sessionInput(std::string_view, token::Level) { return standardInput(); }
 
 bool inputIsTerminal() { return isConsole(GetStdHandle(STD_INPUT_HANDLE)); }
 

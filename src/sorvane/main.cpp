@@ -42,9 +42,9 @@ void printError(const std::string& message) {
 }
 
 void startREPL(std::optional<token::Level> level) {
-  const std::unique_ptr<repl::ByteSource> input = platform::sessionInput(repl::kPrompt);
-  repl::LineReader reader(*input);
   const token::Level chosen = level.value_or(token::Level::One);
+  const std::unique_ptr<repl::ByteSource> input = platform::sessionInput(repl::kPrompt, chosen);
+  repl::LineReader reader(*input);
   // A person at a terminal is told what is wrong with a line, as the page
   // tells it; a pipe keeps the transcript alone.
   if (platform::outputIsTerminal()) {
@@ -109,7 +109,9 @@ void tellWhatTheRunMeant(const std::string& path, std::string_view checked, cons
                          std::optional<token::Level> level) {
   if (!failure.text.empty()) std::cout << "💡 " << checker::visibleText(failure.text) << '\n';
   if (!checked.empty()) {
-    const std::vector<checker::Diagnostic> found = checker::check(checked);
+    checker::Options options;
+    options.level = level;
+    const std::vector<checker::Diagnostic> found = checker::check(checked, options);
     const auto errors = static_cast<std::size_t>(std::count_if(
         found.begin(), found.end(), [](const checker::Diagnostic& d) { return d.severity == checker::Severity::Error; }));
     if (errors > 0) {
@@ -144,10 +146,10 @@ int executeFile(const std::string& path, std::optional<token::Level> level) {
   return status;
 }
 
-int checkFile(const std::string& path) {
+int checkFile(const std::string& path, std::optional<token::Level> level) {
   std::string source;
   if (!readSource(path, source)) return 1;
-  return frontend::printCheck(std::cout, path, source);
+  return frontend::printCheck(std::cout, path, source, {level, platform::outputIsTerminal()});
 }
 
 int stepThroughFile(const std::string& path, std::optional<token::Level> level) {
@@ -171,7 +173,7 @@ int run(const std::vector<std::string>& args) {
   switch (invocation.mode) {
     case Mode::Session: startREPL(invocation.level); return 0;
     case Mode::Run: return acceptable(invocation.file) ? executeFile(invocation.file, invocation.level) : 1;
-    case Mode::Check: return acceptable(invocation.file) ? checkFile(invocation.file) : 1;
+    case Mode::Check: return acceptable(invocation.file) ? checkFile(invocation.file, invocation.level) : 1;
     case Mode::Step: return acceptable(invocation.file) ? stepThroughFile(invocation.file, invocation.level) : 1;
     case Mode::Trace:
       return acceptable(invocation.file) ? traceFile(invocation.file, invocation.trace, invocation.level) : 1;

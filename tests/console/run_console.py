@@ -363,6 +363,8 @@ def check_window_wait(term, windows):
     screen = term.wait_for_text("1 erreur, 0 avertissement")
     expect("faute.sorvane:1:5: erreur: pas de signe moins" in screen and "  suggestion: écrivez 0 - 5" in screen,
            "the diagnostic should show with its suggestion", screen)
+    # At a terminal, a level-2 construct in a level-1 file is told where it exists.
+    expect("Le signe moins existe au niveau 2" in screen, "the hint to level 2 should show", screen)
     ends_or_waits(term, windows, screen, 1, "a check with an error", "the summary")
 
 
@@ -592,6 +594,22 @@ def colour_while_typing(term, windows):
     answers = [row for row in escaped.split("\n") if "📊" in row or "💾" in row]
     expect(answers and not any(colour_set(row) for row in answers), "the session's answer stays plain",
            escaped.replace("\x1b", "^["))
+
+
+def colour_level_two(term, windows):
+    """A session opened with --niveau 2 colours level 2's words as it types."""
+    term.wait_for_prompt(1)
+    line = "AFFICHER VRAI ET NON FAUX, 7 % 2"
+    term.type(line)
+    term.wait_for_text(PROMPT + line)
+    escaped = term.escaped_screen()
+    rows = [row for row in escaped.split("\n") if re.sub(r"\x1b\[[0-9;:]*m", "", row).startswith(PROMPT + "AFFICHER")]
+    expect(rows, "the typed line should be on the screen", term.screen())
+    for word in ["AFFICHER", "VRAI", "ET", "NON", "FAUX", "%"]:
+        expect(re.search(r"\x1b\[[0-9;:]*m" + re.escape(word), rows[-1]),
+               f"{word!r} should be coloured", escaped.replace("\x1b", "^["))
+    term.press("Enter")
+    term.wait_for_prompt(2)
 
 
 def no_colour(term, windows):
@@ -832,6 +850,7 @@ CASES = {
     "history_unwritable": (history_unwritable, [], {}, False),
     "colour_while_typing": (colour_while_typing, [], {}, False),
     "no_colour": (no_colour, [], {}, False),
+    "colour_level_two": (colour_level_two, ["--niveau", "2"], {}, False),
     "arrow_keys_never_text": (arrow_keys_never_text, [], {}, False),
     "paste_three_lines": (paste_three_lines, [], {}, False),
     "wrap_and_resize": (wrap_and_resize, [], {}, False),
@@ -856,6 +875,7 @@ EDITOR_CASES = {
     "history_unwritable": {"HOME": "{folder}/not-a-folder"},
     "colour_while_typing": {"TERM": "xterm-256color"},
     "no_colour": {"TERM": "xterm-256color", "NO_COLOR": "1"},
+    "colour_level_two": {"TERM": "xterm-256color"},
     "arrow_keys_never_text": {},
     "paste_three_lines": {},
     "wrap_and_resize": {},
