@@ -52,7 +52,7 @@ std::string summaryLine(const std::vector<checker::Diagnostic>& diagnostics) {
   return counted(errors, "erreur") + ", " + counted(diagnostics.size() - errors, "avertissement");
 }
 
-int printCheck(std::ostream& out, std::string_view path, std::string_view source) {
+int printCheck(std::ostream& out, std::string_view path, std::string_view source, CheckCounts* counts) {
   const std::vector<checker::Diagnostic> diagnostics = checker::check(source);
   const lexer::SourceMap map(source);
   for (std::size_t i = 0; i < diagnostics.size() && i < kMaxPrinted; ++i) {
@@ -66,6 +66,11 @@ int printCheck(std::ostream& out, std::string_view path, std::string_view source
   out << summaryLine(diagnostics) << '\n' << std::flush;
   const bool anyError = std::any_of(diagnostics.begin(), diagnostics.end(),
                                     [](const auto& d) { return d.severity == checker::Severity::Error; });
+  if (counts != nullptr) {
+    counts->errors = static_cast<std::size_t>(std::count_if(
+        diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.severity == checker::Severity::Error; }));
+    counts->warnings = diagnostics.size() - counts->errors;
+  }
   return anyError ? 1 : 0;
 }
 

@@ -24,9 +24,16 @@ std::string summaryLine(const std::vector<checker::Diagnostic>& diagnostics);
 // what to fix, and each prints its whole line.
 inline constexpr std::size_t kMaxPrinted = 100;
 
+// How many diagnostics of each kind a check found.
+struct CheckCounts {
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
+};
+
 // Checks source, prints the diagnostics (the first kMaxPrinted, then how
 // many more there are) and the summary of them all; returns the exit status:
-// 1 when any diagnostic is an error, else 0.
-int printCheck(std::ostream& out, std::string_view path, std::string_view source);
+// 1 when any diagnostic is an error, else 0. counts, when given, receives
+// the numbers, for a summary of several files.
+int printCheck(std::ostream& out, std::string_view path, std::string_view source, CheckCounts* counts = nullptr);
 
 }  // namespace frontend
