@@ -32,6 +32,12 @@ std::string milliseconds(std::chrono::nanoseconds time) {
   return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(time).count());
 }
 
+// Whole milliseconds: what a teacher compares from one copy to the next.
+std::string timeText(std::chrono::nanoseconds time) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
+  return ms == 0 ? std::string("< 1 ms") : std::to_string(ms) + " ms";
+}
+
 }  // namespace
 
 std::string csvLine(const std::vector<std::string>& cells) {
@@ -89,7 +95,7 @@ int gradeClass(std::ostream& out, const exercise::Exercise& exercise, const std:
     const bool all = row.grade.passed == row.grade.total;
     write(out, std::string(all ? "✅ " : "❌ ") + copy.shown + " : " +
                    passedLine(row.grade.passed, row.grade.total) + " · " + errorsText(row.grade.checkerErrors) +
-                   " · " + durationText(row.grade.time) + "\n");
+                   " · " + timeText(row.grade.time) + "\n");
     rows.push_back(std::move(row));
   }
   if (interrupted) {
