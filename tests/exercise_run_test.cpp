@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frontend/class_report.h"
+#include "frontend/exercise_report.h"
 #include "frontend/exercise_run.h"
 
 namespace {
@@ -124,6 +126,32 @@ TEST(ExerciseVerdict, AFailedRunFailsEvenWithTheRightValues) {
   exercise::Case c = caseOf({});
   c.expected = {{"x", integer(1)}};
   EXPECT_FALSE(frontend::casePassed(c, frontend::runCase("x = 1\ny = x / 0\n", c, {"x"}, {})));
+}
+
+// A program that gives a given a value of its own is told so, with the line,
+// however it does it; reading it, or a name that is no given, is not told.
+TEST(ExerciseGrade, AProgramThatOverwritesAGivenIsTold) {
+  const exercise::Reading reading =
+      exercise::read("# niveau 2\n# EXERCICE : t\n# DONNÉES : n\n# CAS : n = 2\n#   ATTENDU : s = 3\n");
+  ASSERT_TRUE(reading.problems.empty());
+  const struct {
+    const char* program;
+    std::size_t line;  // 0: nothing told
+  } rows[] = {
+      {"# niveau 2\ns = n + 1\n", 0},
+      {"# niveau 2\nnombre = 1\ns = n + nombre\n", 0},
+      {"# niveau 2\n\nn = 2\ns = n + 1\n", 3},
+      {"# niveau 2\ns = 0\nPOUR n DE 1 A 2\n  s = s + n\nFIN\n", 3},
+      {"# niveau 2\nLIRE n\ns = n + 1\n", 2},
+      {"# niveau 2\ns = n + 1\nSI s > 0 ALORS\n  n = 0\nFIN\n", 4},
+  };
+  for (const auto& row : rows) {
+    std::ostringstream out;
+    frontend::gradeOne(out, reading.exercise, "p.sorvane", row.program, frontend::kDefaultCaseLimit);
+    const std::string told = row.line == 0 ? std::string("écrase la donnée")
+                                           : "⚠️  Ligne " + std::to_string(row.line) + " : le programme écrase la donnée « n »";
+    EXPECT_EQ(out.str().find(told) != std::string::npos, row.line != 0) << row.program << out.str();
+  }
 }
 
 TEST(ClassNotes, CellsAreJoinedBySemicolonsAndQuotedWhenTheyMustBe) {
