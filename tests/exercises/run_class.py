@@ -6,7 +6,7 @@ are right, wrong on some cases, looping, failing, unreadable, or no program
 at all; the class run must give one line per program in name order, leave
 the other files aside and say so, write the CSV (UTF-8 with BOM, ";", CRLF)
 with the right counts, and never stop on one copy. Without the looping
-copies, 35 copies take under 2 s (timed on the native build only).
+copies, 35 copies take under 2 s (timed on the native optimised build only).
 Ends with "N passed, M failed".
 """
 
@@ -38,6 +38,7 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--emulator", action="append", default=[])
     parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--sanitized", action="store_true", help="a sanitizer build: time not held to the bound")
     opts = parser.parse_args()
     exe = [*opts.emulator, os.path.abspath(opts.exe)]
     exercise = os.path.join(opts.source_dir, "examples", "exercices", "somme.sorvane")
@@ -110,7 +111,7 @@ def main():
         result = subprocess.run(exe + ["--corriger", exercise, copies], capture_output=True, timeout=300)
         took = time.monotonic() - start
         print(f"35 copies x 4 cas : {took:.2f} s")
-        if not opts.emulator:
+        if not opts.emulator and not opts.sanitized:
             check(took < 2.0, f"35 copies under 2 s, took {took:.2f} s")
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
