@@ -63,7 +63,6 @@ TEST(CommandLineProblems, AreToldInFrench) {
   };
   std::vector<Row> rows = {
       {{"sorvane", "--verifier"}, "--verifier attend le nom d'un fichier .sorvane"},
-      {{"sorvane", "--verifier", "a.sorvane", "b.sorvane"}, "argument inattendu : « b.sorvane »"},
       {{"sorvane", "--aide", "--version"}, "une seule action à la fois : « --version » en plus"},
       {{"sorvane", "--trace", "--pas-a-pas", "p.sorvane"}, "une seule action à la fois : « --pas-a-pas » en plus"},
       {{"sorvane", "--version", "p.sorvane"}, "argument inattendu : « p.sorvane »"},
@@ -208,6 +207,103 @@ TEST(CommandLineSlips, NameTheOptionMeant) {
   for (const auto& row : rows) {
     EXPECT_EQ(sorvane::closestOption(row.typed), row.meant) << "typed: " << row.typed;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// --exercice takes the solution, --corriger the exercise then the programs;
+// their settings go with them only.
+TEST(CommandLineExercises, TakeTheirFilesAndSettings) {
+  using std::chrono::milliseconds;
+  const struct {
+    std::vector<std::string> args;
+    Mode mode;
+    std::string file;
+    std::vector<std::string> programs;
+    std::string output;
+    milliseconds limit;
+    std::string notes;
+    bool details;
+  } rows[] = {
+      {{"sorvane", "--exercice", "c.sorvane"}, Mode::Exercise, "c.sorvane", {}, "", milliseconds(2000), "", false},
+      {{"sorvane", "--exercice", "c.sorvane", "-o", "e.sorvane"}, Mode::Exercise, "c.sorvane", {}, "e.sorvane",
+       milliseconds(2000), "", false},
+      {{"sorvane", "-o", "e.sorvane", "--limite", "0,5", "--exercice", "c.sorvane"}, Mode::Exercise, "c.sorvane", {},
+       "e.sorvane", milliseconds(500), "", false},
+      {{"sorvane", "--corriger", "e.sorvane", "p.sorvane"}, Mode::Grade, "e.sorvane", {"p.sorvane"}, "",
+       milliseconds(2000), "", false},
+      {{"sorvane", "--corriger", "e.sorvane", "copies", "q.sorvane", "--limite", "10"}, Mode::Grade, "e.sorvane",
+       {"copies", "q.sorvane"}, "", milliseconds(10000), "", false},
+      {{"sorvane", "--limite", "1.25", "e.sorvane", "p.sorvane", "--corriger"}, Mode::Grade, "e.sorvane",
+       {"p.sorvane"}, "", milliseconds(1250), "", false},
+      {{"sorvane", "--corriger", "e.sorvane", "copies", "--notes", "n.csv", "--details"}, Mode::Grade, "e.sorvane",
+       {"copies"}, "", milliseconds(2000), "n.csv", true},
+      {{"sorvane", "--limite", "3600", "--corriger", "e.sorvane", "p.sorvane"}, Mode::Grade, "e.sorvane",
+       {"p.sorvane"}, "", milliseconds(3600000), "", false},
+  };
+  for (const auto& row : rows) {
+    const sorvane::Invocation invocation = sorvane::parseCommandLine(row.args);
+    EXPECT_EQ(invocation.mode, row.mode) << invocation.problem;
+    EXPECT_EQ(invocation.file, row.file);
+    EXPECT_EQ(invocation.programs, row.programs);
+    EXPECT_EQ(invocation.output, row.output);
+    EXPECT_EQ(invocation.limit, row.limit) << row.args[1];
+    EXPECT_EQ(invocation.notes, row.notes);
+    EXPECT_EQ(invocation.details, row.details);
+  }
+}
+
+TEST(CommandLineExercises, ProblemsAreToldInFrench) {
+  const std::string badLimit = "--limite attend un nombre de secondes, de 0,001 à 3600, comme 2 ou 0,5";
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } rows[] = {
+      {{"sorvane", "--corriger", "e.sorvane"}, "--corriger attend l'exercice puis le programme à corriger"},
+      {{"sorvane", "--corriger"}, "--corriger attend le nom d'un fichier .sorvane"},
+      {{"sorvane", "--exercice"}, "--exercice attend le nom d'un fichier .sorvane"},
+      {{"sorvane", "--exercice", "a.sorvane", "b.sorvane"}, "argument inattendu : « b.sorvane »"},
+      {{"sorvane", "--exercice", "a.sorvane", "-o"}, "-o attend le nom du fichier .sorvane de l'exercice à écrire"},
+      {{"sorvane", "--exercice", "a.sorvane", "-o", "e.txt"},
+       "-o attend le nom du fichier .sorvane de l'exercice à écrire"},
+      {{"sorvane", "--corriger", "e.sorvane", "p.sorvane", "-o", "x.sorvane"}, "-o ne sert qu'avec --exercice"},
+      {{"sorvane", "--exercice", "c.sorvane", "--notes", "n.csv"}, "--notes ne sert qu'avec --corriger"},
+      {{"sorvane", "--exercice", "c.sorvane", "--details"}, "--details ne sert qu'avec --corriger"},
+      {{"sorvane", "--trace", "p.sorvane", "--limite", "2"}, "--limite ne sert qu'avec --exercice ou --corriger"},
+      {{"sorvane", "--limite", "2", "p.sorvane"}, "--limite ne sert qu'avec --exercice ou --corriger"},
+      // Notes written over a program would lose it.
+      {{"sorvane", "--corriger", "e.sorvane", "copies", "--notes", "P.Sorvane"},
+       "--notes écrirait les notes dans « P.Sorvane » : donnez un nom en .csv"},
+      {{"sorvane", "--corriger", "e.sorvane", "p.sorvane", "--limite", "0"}, badLimit},
+      {{"sorvane", "--corriger", "e.sorvane", "p.sorvane", "--limite", "3600,001"}, badLimit},
+      {{"sorvane", "--corriger", "e.sorvane", "p.sorvane", "--limite", "0,0001"}, badLimit},
+      {{"sorvane", "--corriger", "e.sorvane", "p.sorvane", "--limite", "-1"}, badLimit},
+      {{"sorvane", "--corriger", "e.sorvane", "p.sorvane", "--limite", "1,2,3"}, badLimit},
+      {{"sorvane", "--corriger", "e.sorvane", "p.sorvane", "--limite", ","}, badLimit},
+      {{"sorvane", "--corriger", "e.sorvane", "p.sorvane", "--limite", "99999999999999999999"}, badLimit},
+      {{"sorvane", "--corriger", "e.sorvane", "p.sorvane", "--limite"}, badLimit},
+  };
+  for (const auto& row : rows) {
+    const sorvane::Invocation invocation = sorvane::parseCommandLine(row.args);
+    EXPECT_EQ(invocation.mode, Mode::Invalid) << row.problem;
+    EXPECT_EQ(invocation.problem, row.problem);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLineChecks, TakeSeveralFilesAndFolders) {
+  const sorvane::Invocation many = sorvane::parseCommandLine({"sorvane", "--verifier", "a.sorvane", "copies", "b.txt"});
+  EXPECT_EQ(many.mode, Mode::Check) << many.problem;
+  EXPECT_EQ(many.file, "a.sorvane");
+  EXPECT_EQ(many.programs, (std::vector<std::string>{"copies", "b.txt"}));
+  // Any other action still takes one file.
+  EXPECT_EQ(sorvane::parseCommandLine({"sorvane", "--trace", "a.sorvane", "b.sorvane"}).problem,
+            "argument inattendu : « b.sorvane »");
 }
 
 }  // namespace

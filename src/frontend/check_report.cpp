@@ -69,6 +69,11 @@ int printCheck(std::ostream& out, std::string_view path, std::string_view source
   out << summaryLine(checked) << '\n' << std::flush;
   const bool anyError = std::any_of(diagnostics.begin(), diagnostics.end(),
                                     [](const auto& d) { return d.severity == checker::Severity::Error; });
+  if (CheckCounts* counts = setting.counts; counts != nullptr) {
+    counts->errors = static_cast<std::size_t>(std::count_if(
+        diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.severity == checker::Severity::Error; }));
+    counts->warnings = diagnostics.size() - counts->errors;
+  }
   return anyError ? 1 : 0;
 }
 

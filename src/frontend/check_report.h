@@ -40,12 +40,20 @@ std::string summaryLine(const checker::Checked& checked);
 // what to fix, and each prints its whole line.
 inline constexpr std::size_t kMaxPrinted = 100;
 
+// How many diagnostics of each kind a check found.
+struct CheckCounts {
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
+};
+
 struct CheckSetting {
   // The level as the command line forces it; left empty, the first line's.
   std::optional<token::Level> level;
   // The hints to level 2 are for a person reading a terminal: output to a
   // pipe or a file stays as it was before level 2.
   bool levelHints = false;
+  // When given, receives the numbers, for a summary of several files.
+  CheckCounts* counts = nullptr;
 };
 
 // Checks source, prints the diagnostics (the first kMaxPrinted, then how

@@ -10,7 +10,7 @@ namespace frontend {
 
 namespace {
 
-evaluator::ProgramRun::Options programOptions(SteppedRun::Options options) {
+evaluator::ProgramRun::Options programOptions(const SteppedRun::Options& options) {
   evaluator::ProgramRun::Options chosen;
   chosen.steps = options.steps;
   chosen.turnsPerSlice = options.turnsPerSlice;
@@ -18,6 +18,12 @@ evaluator::ProgramRun::Options programOptions(SteppedRun::Options options) {
   chosen.io = options.io;
   chosen.blocksChecked = true;
   return chosen;
+}
+
+std::unique_ptr<runtime::Environment> environmentWith(const SteppedRun::Options& options) {
+  std::unique_ptr<runtime::Environment> env = runtime::NewEnvironment();
+  for (const auto& [name, value] : options.givens) env->Set(name, value);
+  return env;
 }
 
 }  // namespace
@@ -28,7 +34,7 @@ const runtime::Error* failureOf(const runtime::Object& result) {
 }
 
 SteppedRun::SteppedRun(std::string source, Options options)
-    : env(runtime::NewEnvironment()), run(std::move(source), *env, programOptions(options)), map(run.source()) {}
+    : env(environmentWith(options)), run(std::move(source), *env, programOptions(options)), map(run.source()) {}
 
 SteppedRun::Pause SteppedRun::advance() {
   const machine::Outcome outcome = run.resume();

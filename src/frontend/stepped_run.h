@@ -12,6 +12,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "evaluator/program_run.h"
 #include "explain/runtime_errors.h"
@@ -44,6 +46,8 @@ class SteppedRun {
     std::optional<token::Level> level;
     // Where AFFICHER writes and LIRE reads (level 2); null: nowhere.
     runtime::Io* io = nullptr;
+    // Names bound before the program starts: an exercise's givens.
+    std::vector<std::pair<std::string, runtime::ObjectRef>> givens = {};
   };
 
   SteppedRun(std::string source, Options options);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+#include <cstdint>
 
 #include "text/visible.h"
 
@@ -17,6 +18,10 @@ enum class Effect {
   TraceRows,   // --trace-max N
   TraceCsv,    // --trace-csv TABLEAU.csv
   Level,       // --niveau 1|2
+  Output,      // -o EXERCICE.sorvane
+  Limit,       // --limite SECONDES
+  Notes,       // --notes NOTES.csv
+  Details,     // --details
 };
 
 struct OptionRow {
@@ -36,6 +41,12 @@ constexpr OptionRow kOptions[] = {
     {"-h", Effect::ChooseMode, Mode::Help},
     {"--version", Effect::ChooseMode, Mode::Version},
     {"--niveau", Effect::Level, Mode::Run},
+    {"--exercice", Effect::ChooseMode, Mode::Exercise},
+    {"--corriger", Effect::ChooseMode, Mode::Grade},
+    {"-o", Effect::Output, Mode::Exercise},
+    {"--limite", Effect::Limit, Mode::Grade},
+    {"--notes", Effect::Notes, Mode::Grade},
+    {"--details", Effect::Details, Mode::Grade},
 };
 
 const OptionRow* optionNamed(std::string_view name) {
@@ -45,7 +56,34 @@ const OptionRow* optionNamed(std::string_view name) {
   return nullptr;
 }
 
-bool takesFile(Mode mode) { return mode == Mode::Check || mode == Mode::Step || mode == Mode::Trace; }
+bool takesFile(Mode mode) {
+  return mode == Mode::Check || mode == Mode::Step || mode == Mode::Trace || mode == Mode::Exercise ||
+         mode == Mode::Grade;
+}
+
+// Seconds, whole or with up to three decimals after "," or ".", from a
+// thousandth to an hour.
+bool parseSeconds(std::string_view text, std::chrono::milliseconds& limit) {
+  std::int64_t thousandths = 0;
+  std::size_t decimals = 0;
+  bool point = false;
+  bool digit = false;
+  for (const char c : text) {
+    if ((c == ',' || c == '.') && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9' && (!point || decimals < 3) && thousandths <= 3'600'000) {
+      thousandths = thousandths * 10 + (c - '0');
+      digit = true;
+      if (point) ++decimals;
+    } else {
+      return false;
+    }
+  }
+  for (; decimals < 3; ++decimals) thousandths *= 10;
+  if (!digit || thousandths == 0 || thousandths > 3'600'000) return false;
+  limit = std::chrono::milliseconds(thousandths);
+  return true;
+}
 
 // A row count: digits only, at least 1, and small enough to mean something.
 // The bound is checked before each digit is added, so no count wraps where
@@ -77,7 +115,12 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
   return true;
 }
 
-Invocation invalid(std::string problem) { return {Mode::Invalid, {}, std::move(problem), {}, {}}; }
+Invocation invalid(std::string problem) {
+  Invocation invocation;
+  invocation.mode = Mode::Invalid;
+  invocation.problem = std::move(problem);
+  return invocation;
+}
 
 constexpr std::string_view kUsage =
     "sorvane " SORVANE_VERSION " : un langage de programmation en français\n"
@@ -116,21 +159,35 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
   if (args.size() < 2) return {};
   // A first argument that is no option is the file to run, and what follows
   // it is ignored.
-  if (optionNamed(args[1]) == nullptr) return {Mode::Run, args[1], {}, {}, {}};
+  if (optionNamed(args[1]) == nullptr) {
+    Invocation run;
+    run.mode = Mode::Run;
+    run.file = args[1];
+    return run;
+  }
 
   Invocation invocation;
   const OptionRow* modeOption = nullptr;
   const OptionRow* traceSetting = nullptr;
+  const OptionRow* exerciseSetting = nullptr;  // -o or --limite
   bool fileGiven = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const OptionRow* option = optionNamed(args[i]);
     if (option == nullptr) {
-      if (fileGiven) return invalid("argument inattendu : « " + text::visiblePath(args[i]) + " »");
+      if (fileGiven) {
+        // Only --corriger and --verifier take more than one file; the mode
+        // may come after.
+        if (modeOption != nullptr && modeOption->mode != Mode::Grade && modeOption->mode != Mode::Check) {
+          return invalid("argument inattendu : « " + text::visiblePath(args[i]) + " »");
+        }
+        invocation.programs.push_back(args[i]);
+        continue;
+      }
       invocation.file = args[i];
       fileGiven = true;
       // With only the level before it, the file is run, and what follows
       // it is ignored, as for a file given alone.
-      if (modeOption == nullptr && traceSetting == nullptr) break;
+      if (modeOption == nullptr && traceSetting == nullptr && exerciseSetting == nullptr) break;
       continue;
     }
     const std::string name(option->name);
@@ -163,9 +220,46 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
         if (!invocation.level) return invalid(name + " attend 1 ou 2");
         ++i;
         break;
+      case Effect::Output:
+        if (!invocation.output.empty()) return invalid(name + " ne se donne qu'une fois");
+        if (i + 1 >= args.size() || !endsWithIgnoringCase(args[i + 1], ".sorvane")) {
+          return invalid(name + " attend le nom du fichier .sorvane de l'exercice à écrire");
+        }
+        invocation.output = args[++i];
+        exerciseSetting = option;
+        break;
+      case Effect::Limit:
+        if (i + 1 >= args.size() || !parseSeconds(args[i + 1], invocation.limit)) {
+          return invalid(name + " attend un nombre de secondes, de 0,001 à 3600, comme 2 ou 0,5");
+        }
+        ++i;
+        exerciseSetting = option;
+        break;
+      case Effect::Notes:
+        if (i + 1 >= args.size()) return invalid(name + " attend le nom du fichier CSV à écrire");
+        if (endsWithIgnoringCase(args[i + 1], ".sorvane")) {
+          return invalid(name + " écrirait les notes dans « " + text::visiblePath(args[i + 1]) + " » : donnez un nom en .csv");
+        }
+        invocation.notes = args[++i];
+        exerciseSetting = option;
+        break;
+      case Effect::Details:
+        invocation.details = true;
+        exerciseSetting = option;
+        break;
     }
   }
 
+  if (exerciseSetting != nullptr && (modeOption == nullptr || (modeOption->mode != Mode::Exercise &&
+                                                                 modeOption->mode != Mode::Grade))) {
+    return invalid(std::string(exerciseSetting->name) + " ne sert qu'avec --exercice ou --corriger");
+  }
+  if (!invocation.output.empty() && modeOption->mode != Mode::Exercise) {
+    return invalid("-o ne sert qu'avec --exercice");
+  }
+  if ((!invocation.notes.empty() || invocation.details) && modeOption->mode != Mode::Grade) {
+    return invalid(std::string(invocation.details ? "--details" : "--notes") + " ne sert qu'avec --corriger");
+  }
   if (modeOption == nullptr && traceSetting == nullptr) {
     // The level alone: the file is run, or without one the session opens.
     invocation.mode = fileGiven ? Mode::Run : Mode::Session;
@@ -188,6 +282,12 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
     return invalid(std::string(modeName) + " attend le nom d'un fichier .sorvane");
   }
   if (!takesFile(invocation.mode) && fileGiven) return invalid("argument inattendu : « " + invocation.file + " »");
+  if (invocation.mode == Mode::Grade && invocation.programs.empty()) {
+    return invalid("--corriger attend l'exercice puis le programme à corriger");
+  }
+  if (invocation.mode != Mode::Grade && invocation.mode != Mode::Check && !invocation.programs.empty()) {
+    return invalid("argument inattendu : « " + text::visiblePath(invocation.programs.front()) + " »");
+  }
   return invocation;
 }
 

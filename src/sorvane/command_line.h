@@ -4,6 +4,7 @@
 // is the source file.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,9 +18,11 @@ namespace sorvane {
 enum class Mode {
   Session,  // no argument
   Run,      // a source file, run with its report
-  Check,    // --verifier FICHIER
+  Check,    // --verifier FICHIER..., files and folders
   Step,     // --pas-a-pas FICHIER
   Trace,    // --trace FICHIER, --trace-csv TABLEAU.csv FICHIER
+  Exercise, // --exercice SOLUTION [-o EXERCICE]
+  Grade,    // --corriger EXERCICE PROGRAMME...
   Help,     // --aide, --help, -h
   Version,  // --version
   Invalid,  // an option used wrongly: Invocation::problem says how
@@ -27,12 +30,20 @@ enum class Mode {
 
 struct Invocation {
   Mode mode = Mode::Session;
-  std::string file;     // the source file of Run, Check, Step and Trace
+  std::string file;     // the source file of Run, Check, Step, Trace and Exercise; Grade's exercise
+  std::vector<std::string> programs;  // Grade's programs; Check's files after the first
   std::string problem;  // for Invalid, in French
   frontend::TraceOptions trace;   // for Trace
   // --niveau 1|2: the language's level, for every mode that runs or checks
   // a program; nothing: what the file's first line asks for.
   std::optional<token::Level> level;
+  // -o: where Exercise writes; empty for beside the solution.
+  std::string output;
+  // --limite: the time each case of Exercise and Grade may take.
+  std::chrono::milliseconds limit{2000};
+  // --notes: the CSV of a class run; --details: each learner's correction.
+  std::string notes;
+  bool details = false;
 };
 
 // args[0] is the program's own path.

@@ -21,7 +21,11 @@
 #include "platform/standard_output.h"
 #include "repl/repl.h"
 #include "repl/session.h"
+#include "frontend/check_many.h"
 #include "frontend/check_report.h"
+#include "frontend/class_report.h"
+#include "frontend/exercise_report.h"
+#include "platform/folder.h"
 #include "sorvane/command_line.h"
 #include "platform/console.h"
 #include "frontend/file_run.h"
@@ -168,15 +172,54 @@ int traceFile(const std::string& path, const frontend::TraceOptions& options, st
                                 input.get(), platform::inputIsTerminal());
 }
 
+int writeExerciseFile(const Invocation& invocation) {
+  std::string source;
+  if (!readSource(invocation.file, source)) return 1;
+  const std::string target =
+      invocation.output.empty() ? frontend::exercisePathFor(invocation.file) : invocation.output;
+  return frontend::writeExercise(std::cout, invocation.file, source, target, invocation.limit);
+}
+
+int gradeFiles(const Invocation& invocation) {
+  std::string exerciseSource;
+  if (!readSource(invocation.file, exerciseSource)) return 1;
+  exercise::Exercise exercise;
+  if (!frontend::readExercise(std::cout, invocation.file, exerciseSource, exercise, true)) return 1;
+  // A folder, several programs or a table to write: the class run, which
+  // never stops on one program.
+  if (invocation.programs.size() > 1 || !invocation.notes.empty() || invocation.details ||
+      platform::isFolder(invocation.programs.front())) {
+    frontend::ClassSetting setting;
+    setting.limit = invocation.limit;
+    setting.details = invocation.details;
+    setting.notesPath = invocation.notes;
+    return frontend::gradeClass(std::cout, exercise, invocation.programs, setting);
+  }
+  const std::string& path = invocation.programs.front();
+  if (!acceptable(path)) return 1;
+  std::string source;
+  if (!readSource(path, source)) return 1;
+  return frontend::gradeOne(std::cout, exercise, path, source, invocation.limit);
+}
+
 int run(const std::vector<std::string>& args) {
   const Invocation invocation = parseCommandLine(args);
   switch (invocation.mode) {
     case Mode::Session: startREPL(invocation.level); return 0;
     case Mode::Run: return acceptable(invocation.file) ? executeFile(invocation.file, invocation.level) : 1;
-    case Mode::Check: return acceptable(invocation.file) ? checkFile(invocation.file, invocation.level) : 1;
+    case Mode::Check:
+      // One file checks as it always did; several, or a folder, end with a table.
+      if (!invocation.programs.empty() || platform::isFolder(invocation.file)) {
+        std::vector<std::string> paths = {invocation.file};
+        paths.insert(paths.end(), invocation.programs.begin(), invocation.programs.end());
+        return frontend::printChecks(std::cout, paths, {invocation.level, platform::outputIsTerminal()});
+      }
+      return acceptable(invocation.file) ? checkFile(invocation.file, invocation.level) : 1;
     case Mode::Step: return acceptable(invocation.file) ? stepThroughFile(invocation.file, invocation.level) : 1;
     case Mode::Trace:
       return acceptable(invocation.file) ? traceFile(invocation.file, invocation.trace, invocation.level) : 1;
+    case Mode::Exercise: return acceptable(invocation.file) ? writeExerciseFile(invocation) : 1;
+    case Mode::Grade: return acceptable(invocation.file) ? gradeFiles(invocation) : 1;
     case Mode::Help: std::cout << usageText() << std::flush; return 0;
     case Mode::Version: std::cout << versionLine() << '\n' << std::flush; return 0;
     case Mode::Invalid:

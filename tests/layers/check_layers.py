@@ -12,7 +12,7 @@ import sys
 # The lower a floor, the fewer folders it may lean on.
 FLOORS = [
     ("text", "runtime", "token", "files"),  # how text looks; values and the store; tokens; files written safely
-    ("lexer", "ast", "stepper"),  # source to tokens; the tree; what a step shows
+    ("lexer", "ast", "stepper", "exercise"),  # source to tokens; the tree; what a step shows; an exercise's text
     ("parser", "compiler"),
     ("checker", "machine"),  # static checks; the machine that runs code
     ("evaluator", "explain"),  # a program run piece by piece; run-time errors told in French
