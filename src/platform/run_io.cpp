@@ -6,10 +6,16 @@ namespace platform {
 
 using checker::visibleText;
 
+std::string replyQuestion(std::string_view name) { return "❓ " + std::string(name) + " ? "; }
+
+std::string notAnIntegerNote(std::string_view reply) {
+  return "   ⚠️  « " + visibleText(reply) + " » n'est pas un nombre entier : tapez un nombre, par exemple 12 ou -3\n";
+}
+
 void ReportIo::heading() {
   if (headed) return;
   headed = true;
-  out << "📤 AFFICHAGE:\n";
+  out << kDisplayHeading;
 }
 
 void ReportIo::show(std::string_view line) {
@@ -21,7 +27,7 @@ runtime::Io::Reply ReportIo::read(std::string_view name) {
   heading();
   Reply reply;
   for (;;) {
-    out << "❓ " << name << " ? " << std::flush;
+    out << replyQuestion(name) << std::flush;
     std::string line;
     const repl::LineReader::Status status = lines.next(line);
     if (status == repl::LineReader::Status::End || status == repl::LineReader::Status::Interrupted) {
@@ -42,7 +48,7 @@ runtime::Io::Reply ReportIo::read(std::string_view name) {
       reply.text = visibleText(line);
       return reply;
     }
-    out << "   ⚠️  « " << visibleText(line) << " » n'est pas un nombre entier : tapez un nombre, par exemple 12 ou -3\n";
+    out << notAnIntegerNote(line);
   }
 }
 

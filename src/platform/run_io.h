@@ -12,6 +12,13 @@
 
 namespace platform {
 
+// The texts of AFFICHER and LIRE in a report, shared with the page: the
+// heading before the first line, the question before a reply, and the note
+// after a typed reply that is no integer (the reply shown visibly).
+inline constexpr std::string_view kDisplayHeading = "📤 AFFICHAGE:\n";
+std::string replyQuestion(std::string_view name);
+std::string notAnIntegerNote(std::string_view reply);
+
 class ReportIo final : public runtime::Io {
  public:
   // typing: input is a person at a terminal, who is asked again after a
