@@ -315,6 +315,29 @@ TEST(ProgramRun, TheTraceKeepsItsRowLimitAndCountsTheStepsLeftOut) {
       << json;
 }
 
+// An endless loop traced in the page keeps the console's default number of
+// rows (--trace-max), however long it runs before the stop: its memory does
+// not grow with the steps.
+TEST(ProgramRun, AnEndlessLoopsTraceStaysAtTheConsolesDefaultRows) {
+  web::PageRun::Options options;
+  options.steps = true;
+  web::PageRun run("boucle.sorvane", "x = 0\nBOUCLE i DE 1 A 1000000000000\nx = x + i\nFIN\n", options);
+  std::size_t steps = 0;
+  for (int slice = 0; slice < 20 && steps < 100000; ++slice) {
+    ASSERT_EQ(run.advance(false, std::chrono::milliseconds(20)), web::PageRun::State::Running);
+    steps = run.trace().steps();
+  }
+  EXPECT_GT(steps, 10000u);
+  EXPECT_EQ(run.trace().rows().size(), 1000u);
+  EXPECT_EQ(run.trace().maximum(), 1000u);
+  EXPECT_EQ(run.trace().leftOut(), steps - 1000u);
+  // The first rows are kept: x after step n is 0 + 1 + ... + (n - 1) for n > 1.
+  EXPECT_EQ(run.trace().rows().back().step, 1000u);
+  EXPECT_EQ(run.trace().rows().back().cells[0], std::to_string(999 * 1000 / 2));
+  run.stop();
+  EXPECT_EQ(run.outcome().status, 130);
+}
+
 // A stop at a step ends the run there, as the console's q does.
 TEST(ProgramRun, AStopAtAStepGivesTheInterruptedReport) {
   web::PageRun::Options options;

@@ -12,7 +12,7 @@ namespace {
 
 class HintsAfterLines final : public repl::LineCompanion {
  public:
-  explicit HintsAfterLines(std::ostream& out) : out(out) {}
+  HintsAfterLines(std::ostream& out, token::Level level) : out(out), hints(level) {}
 
   void beforeLine(std::string_view entry, const repl::Session& session) override {
     // A clear command since the last line: no variable holds an error now.
@@ -38,7 +38,7 @@ class HintsAfterLines final : public repl::LineCompanion {
 }  // namespace
 
 void runHintedSession(repl::LineReader& in, std::ostream& out, token::Level level, bool typing) {
-  HintsAfterLines companion(out);
+  HintsAfterLines companion(out, level);
   repl::Run(in, out, level, typing, &companion);
 }
 

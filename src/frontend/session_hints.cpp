@@ -25,6 +25,7 @@ void SessionHints::checkLine(std::string_view trimmed, const runtime::Environmen
   explanation.clear();
   checker::Options options;
   options.mode = checker::Mode::Session;
+  options.level = level;
   options.knownName = [&env](std::string_view name) { return env.Get(name).second; };
   for (const checker::Diagnostic& d : checker::check(trimmed, options)) {
     (d.severity == checker::Severity::Error ? diagnostics : warnings).push_back(hintOf(d));

@@ -12,11 +12,15 @@
 
 #include "runtime/environment.h"
 #include "runtime/object.h"
+#include "token/level.h"
 
 namespace frontend {
 
 class SessionHints {
  public:
+  // The lines are read at level.
+  explicit SessionHints(token::Level level = token::Level::One) : level(level) {}
+
   // Before the line runs, against the store as it is: the diagnostics.
   void checkLine(std::string_view trimmed, const runtime::Environment& env);
   // After it ran, with what it gave (empty for a command or a line with no
@@ -36,6 +40,7 @@ class SessionHints {
     std::string line;
   };
 
+  token::Level level;
   std::vector<std::string> diagnostics;
   std::vector<std::string> warnings;
   std::string explanation;

@@ -623,7 +623,7 @@ dispatch:
   }
 
   CASE(Read) : {
-    enum class Read { Stored, Interrupted, Failed };
+    enum class Read { Stored, Interrupted, Failed, Later };
     // The reply (and its text) lives in a function of its own: the jumps
     // between instructions may not leave a scope holding such an object.
     const auto read = [&]() {
@@ -632,6 +632,7 @@ dispatch:
       if (options.io != nullptr) reply = options.io->read(name);
       // A Ctrl+C while the reply was awaited stops the run, as in a loop.
       if (runtime::InterruptionRequested()) return Read::Interrupted;
+      if (reply.kind == runtime::Io::Reply::Kind::Later) return Read::Later;
       if (reply.kind != runtime::Io::Reply::Kind::Integer) {
         pending = run.fail(reply.kind == runtime::Io::Reply::Kind::End
                                ? "LIRE " + name + " : l'entrée est finie, « " + name + " » n'a pas reçu de valeur"
@@ -645,6 +646,8 @@ dispatch:
     switch (read()) {
       case Read::Interrupted: goto outOfTurns;
       case Read::Failed: goto failed;
+      // The same instruction reads again when the run resumes.
+      case Read::Later: goto sliceSpent;
       case Read::Stored: break;
     }
     ++ip;

@@ -10,7 +10,7 @@ using checker::visibleText;
 void ReportIo::heading() {
   if (headed || !withHeading) return;
   headed = true;
-  out << "📤 AFFICHAGE:\n";
+  out << kDisplayHeading;
 }
 
 void ReportIo::show(std::string_view line) {

@@ -13,6 +13,10 @@
 
 namespace platform {
 
+// The heading before AFFICHER's first line in a report, shared with the
+// page (LIRE's texts are repl/replies.h's).
+inline constexpr std::string_view kDisplayHeading = "📤 AFFICHAGE:\n";
+
 class ReportIo final : public runtime::Io {
  public:
   // typing: input is a person at a terminal, who is asked again after a

@@ -9,6 +9,10 @@ using Reply = runtime::Io::Reply;
 
 std::string replyPrompt(std::string_view name) { return "❓ " + std::string(name) + " ? "; }
 
+std::string notAnIntegerNote(std::string_view reply) {
+  return "   ⚠️  « " + visibleText(reply) + " » n'est pas un nombre entier : tapez un nombre, par exemple 12 ou -3\n";
+}
+
 Reply readReply(std::ostream& out, LineReader& lines, std::string_view name, bool typing) {
   Reply reply;
   const std::string prompt = replyPrompt(name);
@@ -34,7 +38,7 @@ Reply readReply(std::ostream& out, LineReader& lines, std::string_view name, boo
       reply.text = visibleText(line);
       return reply;
     }
-    out << "   ⚠️  « " << visibleText(line) << " » n'est pas un nombre entier : tapez un nombre, par exemple 12 ou -3\n";
+    out << notAnIntegerNote(line);
   }
 }
 

@@ -16,6 +16,8 @@ namespace repl {
 
 // « ❓ n ? »
 std::string replyPrompt(std::string_view name);
+// What a typed reply that is no integer is told (the reply shown visibly).
+std::string notAnIntegerNote(std::string_view reply);
 
 runtime::Io::Reply readReply(std::ostream& out, LineReader& lines, std::string_view name, bool typing);
 

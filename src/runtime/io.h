@@ -17,7 +17,9 @@ class Io {
   virtual void show(std::string_view line) = 0;
 
   struct Reply {
-    enum class Kind : std::uint8_t { Integer, NotAnInteger, End };
+    // Later: no reply yet; the run pauses at LIRE, as at a spent slice, and
+    // asks again when it resumes (the page, which cannot block for a reply).
+    enum class Kind : std::uint8_t { Integer, NotAnInteger, End, Later };
     Kind kind = Kind::End;
     std::int64_t value = 0;
     std::string text;  // the reply as given, for NotAnInteger

@@ -16,6 +16,7 @@
 #include "web/program_run.h"
 #include "web/step_json.h"
 #include "stepper/trace_table.h"
+#include "token/level.h"
 
 namespace {
 
@@ -30,12 +31,13 @@ std::unique_ptr<web::PageRun> run;
 constexpr int kEnded = 1;
 constexpr int kStoreReplaced = 2;
 constexpr int kRunning = 4;
+constexpr int kAwaitingReply = 8;
 
 int flagsOf(web::LineOutcome outcome) {
   output = std::move(outcome.output);
   hint = std::move(outcome.hint);
   return (outcome.ended ? kEnded : 0) | (outcome.storeReplaced ? kStoreReplaced : 0) |
-         (outcome.running ? kRunning : 0);
+         (outcome.running ? kRunning : 0) | (outcome.awaitingReply ? kAwaitingReply : 0);
 }
 
 std::chrono::nanoseconds milliseconds(int budget) { return std::chrono::milliseconds(budget); }
@@ -44,6 +46,7 @@ std::chrono::nanoseconds milliseconds(int budget) { return std::chrono::millisec
 constexpr int kRunRunning = 0;
 constexpr int kRunAtStep = 1;
 constexpr int kRunFinished = 2;
+constexpr int kRunAwaitingReply = 3;
 
 int runState(web::PageRun::State state) {
   switch (state) {
@@ -52,6 +55,9 @@ int runState(web::PageRun::State state) {
     case web::PageRun::State::AtStep:
       output = web::stepJson(run->stepLine(), run->variables(), run->changes());
       return kRunAtStep;
+    case web::PageRun::State::AwaitingReply:
+      output = run->shownSoFar();
+      return kRunAwaitingReply;
     case web::PageRun::State::Finished:
       break;
   }
@@ -95,9 +101,9 @@ EMSCRIPTEN_KEEPALIVE void sorvane_check() {
   output = web::diagnosticsJson(diagnostics);
 }
 
-// A new session, ending any earlier one.
-EMSCRIPTEN_KEEPALIVE void sorvane_session_open() {
-  session = std::make_unique<web::PageSession>();
+// A new session, ending any earlier one, at level 1 or 2.
+EMSCRIPTEN_KEEPALIVE void sorvane_session_open(int level) {
+  session = std::make_unique<web::PageSession>(level == 2 ? token::Level::Two : token::Level::One);
   output = session->Open();
 }
 
@@ -112,6 +118,12 @@ EMSCRIPTEN_KEEPALIVE int sorvane_session_line(int budget) {
 EMSCRIPTEN_KEEPALIVE int sorvane_session_continue(int budget) {
   if (!session) return kEnded;
   return flagsOf(session->ContinueLine(milliseconds(budget)));
+}
+
+// The input is the reply to LIRE's question, which the line paused at.
+EMSCRIPTEN_KEEPALIVE int sorvane_session_reply(int budget) {
+  if (!session) return kEnded;
+  return flagsOf(session->Reply(input, milliseconds(budget)));
 }
 
 EMSCRIPTEN_KEEPALIVE int sorvane_session_stop() {
@@ -140,8 +152,10 @@ EMSCRIPTEN_KEEPALIVE void sorvane_run_start(std::size_t nameSize, int steps) {
 }
 
 // Runs on for about budget milliseconds, to the next step when toNextStep:
-// kRunRunning, kRunAtStep (the output is the step as JSON) or kRunFinished
-// (the output is the report, and the status is sorvane_run_status's).
+// kRunRunning, kRunAtStep (the output is the step as JSON), kRunAwaitingReply
+// (the output is the report so far, ending with LIRE's question) or
+// kRunFinished (the output is the report, and the status is
+// sorvane_run_status's).
 EMSCRIPTEN_KEEPALIVE int sorvane_run_advance(int toNextStep, int budget) {
   if (!run) {
     output.clear();
@@ -149,6 +163,14 @@ EMSCRIPTEN_KEEPALIVE int sorvane_run_advance(int toNextStep, int budget) {
   }
   return runState(run->advance(toNextStep != 0, milliseconds(budget)));
 }
+
+// The input is the reply to LIRE's question; the next advance goes on with it.
+EMSCRIPTEN_KEEPALIVE void sorvane_run_reply() {
+  if (run) run->reply(input);
+}
+
+// What the report shows so far: its header and AFFICHER's lines.
+EMSCRIPTEN_KEEPALIVE void sorvane_run_shown() { output = run ? run->shownSoFar() : std::string(); }
 
 // The user's stop: the run ends where it is, with its report.
 EMSCRIPTEN_KEEPALIVE int sorvane_run_stop() {

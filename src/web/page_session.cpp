@@ -9,15 +9,16 @@ namespace web {
 
 namespace {
 
-machine::RunOptions sliced() {
+machine::RunOptions sliced(runtime::Io& io) {
   machine::RunOptions options;
   options.turnsPerSlice = kTurnsPerLook;
+  options.io = &io;
   return options;
 }
 
 }  // namespace
 
-PageSession::PageSession() : session(out) {}
+PageSession::PageSession(token::Level level) : io(out, false), level(level), session(out, level), hints(level) {}
 
 std::string PageSession::takeOutput() {
   std::string text = out.str();
@@ -50,7 +51,8 @@ LineOutcome PageSession::StartLine(std::string_view typed, std::chrono::nanoseco
   line = std::string(text::trimSpace(typed));
   source = !line.empty() && !repl::isCommand(line);
   if (source) hints.checkLine(line, session.environment());
-  return runFor(session.StartLine(typed, sliced()), budget);
+  io.newLine();
+  return runFor(session.StartLine(typed, sliced(io)), budget);
 }
 
 LineOutcome PageSession::ContinueLine(std::chrono::nanoseconds budget) {
@@ -58,9 +60,23 @@ LineOutcome PageSession::ContinueLine(std::chrono::nanoseconds budget) {
   return runFor(session.ContinueLine(), budget);
 }
 
+LineOutcome PageSession::Reply(std::string_view text, std::chrono::nanoseconds budget) {
+  if (!lineRunning) return {};
+  io.reply(text);
+  return runFor(session.ContinueLine(), budget);
+}
+
 LineOutcome PageSession::runFor(repl::Session::LineState state, std::chrono::nanoseconds budget) {
   const auto started = std::chrono::steady_clock::now();
   while (state == repl::Session::LineState::Running) {
+    if (io.awaitingReply()) {
+      lineRunning = true;
+      LineOutcome outcome;
+      outcome.running = true;
+      outcome.awaitingReply = true;
+      outcome.output = takeOutput();
+      return outcome;
+    }
     if (std::chrono::steady_clock::now() - started >= budget) {
       lineRunning = true;
       LineOutcome outcome;
@@ -74,6 +90,7 @@ LineOutcome PageSession::runFor(repl::Session::LineState state, std::chrono::nan
 
 LineOutcome PageSession::StopLine() {
   if (!lineRunning) return {};
+  io.abandon();
   runtime::RequestInterruption();
   repl::Session::LineState state = session.ContinueLine();
   while (state == repl::Session::LineState::Running) state = session.ContinueLine();

@@ -10,6 +10,8 @@
 
 #include "repl/session.h"
 #include "frontend/session_hints.h"
+#include "token/level.h"
+#include "web/page_io.h"
 
 namespace web {
 
@@ -20,6 +22,9 @@ struct LineOutcome {
   // The line's evaluation paused: ContinueLine goes on with it. Nothing is
   // written until it is done.
   bool running = false;
+  // The line paused at LIRE: the output ends with its question, and Reply
+  // goes on with what the person typed.
+  bool awaitingReply = false;
   // What the page shows under the line, apart from the transcript: the
   // checker's hints and the explanation of an error; empty when the line
   // had no problem.
@@ -28,7 +33,8 @@ struct LineOutcome {
 
 class PageSession {
  public:
-  PageSession();
+  // A session at level 2 is the console's `sorvane --niveau 2`.
+  explicit PageSession(token::Level level = token::Level::One);
   PageSession(const PageSession&) = delete;
   PageSession& operator=(const PageSession&) = delete;
 
@@ -40,6 +46,8 @@ class PageSession {
   // its messages between the slices.
   LineOutcome StartLine(std::string_view line, std::chrono::nanoseconds budget);
   LineOutcome ContinueLine(std::chrono::nanoseconds budget);
+  // The reply to the question LIRE asked, without its line feed.
+  LineOutcome Reply(std::string_view text, std::chrono::nanoseconds budget);
   // The user's stop, as the console's Ctrl+C: the line ends where it is,
   // keeping what it bound, with the interruption's message. Nothing when no
   // line is under way.
@@ -61,6 +69,8 @@ class PageSession {
   std::size_t clearsBefore = 0;
 
   std::ostringstream out;
+  PageIo io;
+  const token::Level level;
   repl::Session session;
   frontend::SessionHints hints;
   bool ended = false;

@@ -13,13 +13,12 @@ constexpr unsigned kOutcomesPerLook = 64;
 }  // namespace
 
 PageRun::PageRun(std::string_view fileName, std::string source, Options options, const frontend::DateTimeSource& now)
-    : run(std::move(source), {.steps = options.steps, .turnsPerSlice = kTurnsPerLook, .level = {}, .io = nullptr}),
+    : io(reportSoFar, true),
+      run(std::move(source), {.steps = options.steps, .turnsPerSlice = kTurnsPerLook, .level = {}, .io = &io}),
       stepped(options.steps),
       steps(options.traceRows) {
   // Dated when the run starts, as the console dates it.
-  std::ostringstream out;
-  frontend::printExecutionHeader(out, fileName, now());
-  header = out.str();
+  frontend::printExecutionHeader(reportSoFar, fileName, now());
 }
 
 PageRun::State PageRun::advance(bool toNextStep, std::chrono::nanoseconds budget) {
@@ -41,25 +40,33 @@ PageRun::State PageRun::advance(bool toNextStep, std::chrono::nanoseconds budget
         return State::AtStep;
       }
     }
+    if (pause == frontend::SteppedRun::Pause::SliceSpent && io.awaitingReply()) return State::AwaitingReply;
     const bool look = pause == frontend::SteppedRun::Pause::SliceSpent || outcomes % kOutcomesPerLook == 0;
     if (look && std::chrono::steady_clock::now() - started >= budget) return State::Running;
   }
 }
 
 void PageRun::finish() {
-  while (advance(false, std::chrono::hours(1)) != State::Finished) {
+  for (;;) {
+    const State state = advance(false, std::chrono::hours(1));
+    if (state == State::Finished) return;
+    // No one is there to answer.
+    if (state == State::AwaitingReply) return stop();
   }
 }
 
 void PageRun::stop() {
   if (outcomeReady) return;
   run.stop();
+  io.abandon();
   settle();
 }
 
 void PageRun::settle() {
   std::ostringstream out;
-  out << header;
+  out << reportSoFar.str();
+  // As the console's report: a blank line after AFFICHER's.
+  if (io.headingWritten()) out << '\n';
   run.printResults(out);
   result.report = out.str();
   result.status = run.status();

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@
 #include "frontend/stepped_run.h"
 #include "stepper/snapshot.h"
 #include "stepper/trace.h"
+#include "web/page_io.h"
 
 namespace web {
 
@@ -47,12 +49,19 @@ class PageRun {
   PageRun(const PageRun&) = delete;
   PageRun& operator=(const PageRun&) = delete;
 
-  enum class State { Running, AtStep, Finished };
+  // AwaitingReply: paused at LIRE until reply() gives what the person typed.
+  enum class State { Running, AtStep, AwaitingReply, Finished };
 
   // Runs on for about budget: to the next step when toNextStep (a run with
   // steps), else to the end. Running when the budget ran out first.
   State advance(bool toNextStep, std::chrono::nanoseconds budget);
-  // Runs to the end, however long it takes.
+  // The reply to LIRE's question, without its line feed; the run goes on
+  // with the next advance.
+  void reply(std::string_view text) { io.reply(text); }
+  // What the report shows so far: its header, AFFICHER's lines and LIRE's
+  // questions and replies.
+  std::string shownSoFar() const { return reportSoFar.str(); }
+  // Runs to the end, however long it takes; stopped at a LIRE.
   void finish();
   // The user's stop: the run ends where it is, with what it computed.
   void stop();
@@ -73,8 +82,9 @@ class PageRun {
  private:
   void settle();
 
+  std::ostringstream reportSoFar;
+  PageIo io;
   frontend::SteppedRun run;
-  std::string header;
   bool stepped;
   stepper::Trace steps;
   std::size_t line = 0;

@@ -50,19 +50,29 @@ function yieldToMessages() {
 const kEnded = 1;
 const kStoreReplaced = 2;
 const kLineRunning = 4;
+const kLineAwaitingReply = 8;
 
 const kRunRunning = 0;
 const kRunAtStep = 1;
+const kRunAwaitingReply = 3;
 
 function lineAnswer(engine, flags) {
   return {
     text: output(engine), ended: (flags & kEnded) !== 0, storeReplaced: (flags & kStoreReplaced) !== 0,
+    awaitingReply: (flags & kLineAwaitingReply) !== 0,
     hint: hint(engine),
   };
 }
 
+// A step comes with the report so far (AFFICHER's lines); a pause at LIRE
+// with the report up to its question.
 function runAnswer(engine, state) {
-  if (state === kRunAtStep) return { step: JSON.parse(output(engine)) };
+  if (state === kRunAtStep) {
+    const step = JSON.parse(output(engine));
+    engine._sorvane_run_shown();
+    return { step, shown: output(engine) };
+  }
+  if (state === kRunAwaitingReply) return { awaitingReply: true, text: output(engine) };
   return {
     finished: true, text: output(engine), status: engine._sorvane_run_status(), explanation: hint(engine),
     errorLine: engine._sorvane_error_line(), errorColumn: engine._sorvane_error_column(),
@@ -91,7 +101,11 @@ async function advance(engine, toNextStep, control) {
   return runAnswer(engine, state);
 }
 
+// Whether the run under way records its steps, for its answer at the end.
+let runWithSteps = false;
+
 function startRun(engine, fileName, source, steps) {
+  runWithSteps = steps;
   const name = encoder.encode(fileName);
   const code = encoder.encode(source);
   const both = new Uint8Array(name.length + code.length);
@@ -107,19 +121,34 @@ async function steppedAnswer(engine, toNextStep, control) {
   return answer.finished ? { ...answer, trace: traceOf(engine) } : answer;
 }
 
+// Runs a session line on, slice after slice, until it is done, pauses at
+// LIRE, or the page stops it.
+async function lineOn(engine, flags, control) {
+  while ((flags & kLineRunning) && !(flags & kLineAwaitingReply)) {
+    await yieldToMessages();
+    flags = control.stop ? engine._sorvane_session_stop() : engine._sorvane_session_continue(kSliceMs);
+  }
+  return lineAnswer(engine, flags);
+}
+
 const handlers = {
-  open(engine) {
-    engine._sorvane_session_open();
+  // level: 1, or 2 for a session at level 2.
+  open(engine, { level = 1 }) {
+    engine._sorvane_session_open(level);
     return { text: output(engine) };
   },
-  async line(engine, { line }, control) {
+  line(engine, { line }, control) {
     setInput(engine, encoder.encode(line));
-    let flags = engine._sorvane_session_line(kSliceMs);
-    while (flags & kLineRunning) {
-      await yieldToMessages();
-      flags = control.stop ? engine._sorvane_session_stop() : engine._sorvane_session_continue(kSliceMs);
-    }
-    return lineAnswer(engine, flags);
+    return lineOn(engine, engine._sorvane_session_line(kSliceMs), control);
+  },
+  // The reply to the question of a line paused at LIRE.
+  reply(engine, { reply }, control) {
+    setInput(engine, encoder.encode(reply));
+    return lineOn(engine, engine._sorvane_session_reply(kSliceMs), control);
+  },
+  // Ends a line paused at LIRE, as a stop ends a running one.
+  stopLine(engine) {
+    return lineAnswer(engine, engine._sorvane_session_stop());
   },
   prompt(engine) {
     engine._sorvane_session_prompt();
@@ -148,6 +177,17 @@ const handlers = {
   },
   stepStop(engine) {
     return steppedAnswer(engine, false, { stop: true });
+  },
+  // The reply to LIRE's question, which the run paused at; it goes on as it
+  // went, to its next step (toNextStep) or to its end.
+  runReply(engine, { reply, toNextStep }, control) {
+    setInput(engine, encoder.encode(reply));
+    engine._sorvane_run_reply();
+    return runWithSteps ? steppedAnswer(engine, toNextStep, control) : advance(engine, false, control);
+  },
+  // Ends a run paused at LIRE.
+  runStop(engine) {
+    return runWithSteps ? steppedAnswer(engine, false, { stop: true }) : advance(engine, false, { stop: true });
   },
   // The checker's diagnostics of a program, without running it.
   check(engine, { source }) {

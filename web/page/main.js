@@ -4,6 +4,7 @@ import examples from "sorvane:examples";
 import { stopRunsByKeys } from "./page_keys.js";
 import { createProgramEditor, markErrorLine, markStepLine, setEditable } from "./program_editor.js";
 import { ProgramFiles } from "./program_files.js";
+import { LevelPicker, levelOf } from "./program_level.js";
 import { ProgramLint } from "./program_lint.js";
 import { ProgramPanel } from "./program_panel.js";
 import { SessionPanel } from "./session_panel.js";
@@ -28,6 +29,7 @@ const session = new SessionPanel({
 
 let files = null;
 let program = null;
+let level = null;
 const lint = new ProgramLint({ list: byId("diagnostics") });
 const editor = createProgramEditor({
   parent: byId("editor"),
@@ -35,6 +37,7 @@ const editor = createProgramEditor({
   onStep: () => program.startSteps(),
   onChange: (text) => {
     files?.edited(text);
+    level?.follow(text);
     // A new text (an example, a file) ends the steps of the old one.
     if (program?.isStepping()) program.stop();
   },
@@ -53,6 +56,7 @@ files = new ProgramFiles({
   fileName: byId("file-name"),
   editedMark: byId("file-edited"),
   status: byId("program-status"),
+  keeping: { note: byId("keeping-note"), text: byId("keeping-text"), saveButton: byId("keeping-save") },
 });
 
 program = new ProgramPanel({
@@ -67,6 +71,7 @@ program = new ProgramPanel({
   report: byId("report"),
   reportText: byId("report-text"),
   reportCopy: byId("report-copy"),
+  reply: byId("reply"),
   explanation: byId("report-explanation"),
   markErrorLine: (line) => markErrorLine(editor, line),
   showStepLine: (line) => markStepLine(editor, line),
@@ -98,6 +103,16 @@ stopRunsByKeys([
 ]);
 
 files.start(examples.some((example) => example.name === "somme.sorvane") ? "somme.sorvane" : examples[0].name);
+// The menu shows the program's level, and the session follows it; the
+// program's first line, as start put it in, gives the first session's.
+level = new LevelPicker({
+  picker: byId("level"),
+  text: () => editor.state.doc.toString(),
+  change: (change) => editor.dispatch({ changes: change }),
+  onLevel: (chosen) => session.setLevel(chosen),
+});
+session.level = levelOf(editor.state.doc.toString());
+level.follow(editor.state.doc.toString());
 // The session's engine first: the prompt is what a visitor waits for.
 session.open().then(() => {
   program.engine.warmUp();

@@ -1,6 +1,7 @@
 // What the page remembers between visits, in the browser's local storage.
-// A private window or a locked-down browser may refuse it: the page then
-// works the same and simply forgets.
+// A private window or a locked-down browser may refuse it, and a full one
+// refuses what no longer fits: the page then works the same, the value
+// kept before stays as it was, and the caller is told why.
 const prefix = "sorvane.";
 
 export function recall(key, fallback = null) {
@@ -12,17 +13,26 @@ export function recall(key, fallback = null) {
   }
 }
 
+// "kept"; "full" when the storage has no room left for the value; "refused"
+// when the browser keeps nothing for the page.
 export function remember(key, value) {
   try {
     if (value === null || value === undefined) localStorage.removeItem(prefix + key);
     else localStorage.setItem(prefix + key, JSON.stringify(value));
-  } catch {
-    // Full or refused: the text stays in the editor all the same, and no
-    // older value is left to come back in its place.
-    try {
-      localStorage.removeItem(prefix + key);
-    } catch {
-      // Refused altogether.
-    }
+    return "kept";
+  } catch (error) {
+    return isQuotaError(error) ? "full" : "refused";
   }
+}
+
+export function forget(key) {
+  remember(key, null);
+}
+
+// Browsers name the error differently: the standard name, Firefox's older
+// one, and the legacy codes.
+function isQuotaError(error) {
+  return error instanceof DOMException &&
+    (error.name === "QuotaExceededError" || error.name === "NS_ERROR_DOM_QUOTA_REACHED" ||
+      error.code === 22 || error.code === 1014);
 }

@@ -1,6 +1,9 @@
 // Where the editor's program comes from and goes to: the examples menu,
 // "Ouvrir…", "Enregistrer", "Lien" and a link opened with a program in it.
-// Replacing edits that were never saved asks first.
+// Replacing edits that were never saved asks first. When the browser cannot
+// keep the program (its storage full, or refused), the page says so and
+// offers to save it to a file; a program too long for a link is offered as
+// a file instead.
 import { confirmReplace, showDialog } from "./dialogs.js";
 import { ProgramDocument } from "./program_document.js";
 import { replaceText } from "./program_editor.js";
@@ -9,13 +12,35 @@ import { downloadText, programFileName } from "./save_file.js";
 
 const unsaved = "Le programme a des modifications qui ne sont pas enregistrées.";
 
+// Browsers refuse addresses much longer than this, and some cut them.
+export const kMaxLinkLength = 32 * 1024;
+
+const keepingNotes = {
+  full: "⚠️ Le navigateur n'a plus de place pour garder ce programme : il garde la copie d'avant vos " +
+    "dernières modifications. Enregistrez le programme dans un fichier pour ne rien perdre.",
+  refused: "⚠️ Ce navigateur ne garde rien pour cette page : le programme sera perdu à sa fermeture. " +
+    "Enregistrez-le dans un fichier pour le garder.",
+};
+
 export class ProgramFiles {
+  // examples: [{ name, source }]; a level-2 example's name starts with its
+  // folder, "niveau2/". keeping: { note, text, saveButton }, where the page
+  // says that the browser does not keep the program.
   constructor({ editor, examples, examplePicker, openButton, fileInput, saveButton, shareButton, fileName, editedMark,
-    status }) {
-    Object.assign(this, { editor, examplePicker, fileInput, fileName, editedMark, status });
+    status, keeping }) {
+    Object.assign(this, { editor, examplePicker, fileInput, fileName, editedMark, status, keeping });
     this.document = new ProgramDocument();
     this.examples = new Map(examples.map((example) => [example.name, example.source]));
-    for (const { name } of examples) examplePicker.append(new Option(name, name));
+    const levelTwo = document.createElement("optgroup");
+    levelTwo.label = "Niveau 2";
+    for (const { name } of examples) {
+      if (name.startsWith("niveau2/")) levelTwo.append(new Option(name.slice("niveau2/".length), name));
+      else examplePicker.append(new Option(name, name));
+    }
+    if (levelTwo.children.length > 0) examplePicker.append(levelTwo);
+    // The refusal of a browser that keeps nothing is said once.
+    this.refusalSaid = false;
+    keeping.saveButton.addEventListener("click", () => this.save());
 
     examplePicker.addEventListener("change", () => this.chooseExample(examplePicker.value));
     openButton.addEventListener("click", () => fileInput.click());
@@ -32,6 +57,8 @@ export class ProgramFiles {
     if (kept) {
       this.document = kept;
       this.showText();
+      this.document.keep();
+      this.showKeeping();
     } else {
       this.load(this.examples.get(firstExample), { example: firstExample });
     }
@@ -43,11 +70,32 @@ export class ProgramFiles {
     if (this.loading) return;
     this.document.changed(text);
     this.showName();
+    this.showKeeping();
   }
 
   load(text, origin) {
     this.document.load(text, origin);
     this.showText();
+    this.showKeeping();
+  }
+
+  // Whether the browser kept the program's last text: said while it could
+  // not for lack of room, and once when it keeps nothing at all.
+  showKeeping() {
+    const { keeping } = this.document;
+    const { note, text } = this.keeping;
+    if (keeping === "full") {
+      if (note.hidden || text.textContent !== keepingNotes.full) text.textContent = keepingNotes.full;
+      note.hidden = false;
+    } else if (keeping === "refused") {
+      if (this.refusalSaid) return;
+      this.refusalSaid = true;
+      text.textContent = keepingNotes.refused;
+      note.hidden = false;
+    } else if (text.textContent === keepingNotes.full) {
+      note.hidden = true;
+      text.textContent = "";
+    }
   }
 
   showText() {
@@ -124,11 +172,23 @@ export class ProgramFiles {
     this.status.textContent = `Enregistré : ${name}, dans les téléchargements du navigateur.`;
   }
 
-  share() {
+  async share() {
+    const link = linkTo(this.document.text);
+    if (link.length > kMaxLinkLength) {
+      const { choice } = await showDialog({
+        title: "Lien vers ce programme",
+        message: `Ce programme est trop long pour un lien : le lien ferait ${link.length} caractères, et les ` +
+          `navigateurs refusent les adresses de plus de ${kMaxLinkLength}. Enregistrez-le plutôt dans un fichier, ` +
+          "et donnez le fichier.",
+        buttons: [{ label: "💾 Enregistrer", value: "save" }],
+      });
+      if (choice === "save") await this.save();
+      return undefined;
+    }
     return showDialog({
       title: "Lien vers ce programme",
       message: "Ce lien ouvre la page avec ce programme. Le programme est dans le lien lui-même : rien n'est envoyé.",
-      field: { label: "Lien", value: linkTo(this.document.text), readOnly: true },
+      field: { label: "Lien", value: link, readOnly: true },
       buttons: [{ label: "📋 Copier", action: copyLink }],
     });
   }

@@ -6,7 +6,10 @@
 // its line marked in the editor. Step by step, the run pauses after each
 // statement: its line is marked in the editor and the variables shown, and
 // the steps already seen can be seen again. A run with steps ends with its
-// trace table (trace_view.js).
+// trace table (trace_view.js). At level 2, AFFICHER's lines show in the
+// report as the run writes them, steps included, and LIRE pauses the run
+// with an input field at the end of the report: Entrée sends the reply,
+// Échap stops the run.
 import { AccessibleCopy } from "./accessible_text.js";
 import { Engine } from "./engine.js";
 import { watchSidewaysOverflow } from "./overflow_signs.js";
@@ -24,14 +27,14 @@ export class ProgramPanel {
   // trace or hides it.
   constructor({
     pane, source, programName, lineText, runButton, stepButton, traceButton, stopButton, report, reportText,
-    reportCopy, explanation, markErrorLine, showStepLine, setEditable, steps, traceView,
+    reportCopy, reply, explanation, markErrorLine, showStepLine, setEditable, steps, traceView,
   }) {
     Object.assign(this, {
-      pane, source, programName, lineText, runButton, stepButton, traceButton, stopButton, report, explanation,
+      pane, source, programName, lineText, runButton, stepButton, traceButton, stopButton, report, reply, explanation,
       markErrorLine, showStepLine, setEditable, steps, traceView,
     });
     this.runningSign = pane.querySelector(".running-sign");
-    this.text = new ConsoleText(reportText);
+    this.text = new ConsoleText(reportText, reply.parentElement);
     this.copy = new AccessibleCopy(reportCopy);
     this.showOverflow = watchSidewaysOverflow(report);
     this.engine = new Engine();
@@ -43,6 +46,13 @@ export class ProgramPanel {
     this.seen = [];
     this.at = -1;
     this.working = false;
+    // Paused at LIRE: { toNextStep } of the request that paused; null otherwise.
+    this.awaiting = null;
+    reply.addEventListener("keydown", (event) => {
+      if (event.key !== "Enter") return;
+      event.preventDefault();
+      this.sendReply();
+    });
     runButton.addEventListener("click", () => this.run());
     stepButton.addEventListener("click", () => this.startSteps());
     traceButton.addEventListener("click", () => this.run({ trace: true }));
@@ -76,7 +86,59 @@ export class ProgramPanel {
   async run({ trace = false } = {}) {
     if (this.runButton.disabled) return;
     this.begin("run");
-    this.show(await this.ask("run", { fileName: this.programName(), source: this.source(), trace }));
+    this.answered(await this.ask("run", { fileName: this.programName(), source: this.source(), trace }), false);
+  }
+
+  // What the engine answered a request that ran the program on; toNextStep:
+  // the request was for the next step.
+  answered(answer, toNextStep) {
+    if (answer.awaitingReply) {
+      this.awaitReply(answer.text, toNextStep);
+    } else if (this.mode === "step") {
+      this.stepAnswer(answer);
+    } else {
+      this.show(answer);
+    }
+  }
+
+  // The report so far, LIRE's question last, and the field for the reply.
+  awaitReply(text, toNextStep) {
+    this.awaiting = { toNextStep };
+    this.working = false;
+    this.showSoFar(text);
+    const question = text.slice(text.lastIndexOf("\n") + 1).trim();
+    this.reply.setAttribute("aria-label", `Réponse à la question ${question}`);
+    this.reply.value = "";
+    this.reply.hidden = false;
+    this.updateStepControls();
+    this.reply.focus({ preventScroll: true });
+    this.report.scrollTop = this.report.scrollHeight;
+    this.report.scrollLeft = 0;
+  }
+
+  async sendReply() {
+    if (!this.awaiting) return;
+    const { toNextStep } = this.awaiting;
+    const reply = this.reply.value;
+    this.endReply();
+    this.working = true;
+    this.updateStepControls();
+    this.answered(await this.ask("runReply", { reply, toNextStep }), toNextStep);
+  }
+
+  endReply() {
+    this.awaiting = null;
+    this.reply.hidden = true;
+    this.reply.value = "";
+  }
+
+  // The report as the run has written it so far.
+  showSoFar(text) {
+    this.text.clear();
+    this.copy.clear();
+    this.text.append(text, "out");
+    this.copy.append(text);
+    this.showOverflow();
   }
 
   async startSteps() {
@@ -84,18 +146,22 @@ export class ProgramPanel {
     this.begin("step");
     this.seen = [];
     this.at = -1;
+    // Nothing of an earlier run's steps, in case the first step waits for LIRE.
+    this.steps.where.textContent = "";
+    this.steps.variables.replaceChildren();
+    this.steps.empty.hidden = false;
     this.steps.panel.hidden = false;
     this.setEditable(false);
     this.working = true;
     this.updateStepControls();
-    this.stepAnswer(await this.ask("stepStart", { fileName: this.programName(), source: this.source() }));
+    this.answered(await this.ask("stepStart", { fileName: this.programName(), source: this.source() }), true);
     // The keyboard where the next key is wanted.
-    if (this.mode === "step") this.steps.next.focus({ preventScroll: true });
+    if (this.mode === "step" && !this.awaiting) this.steps.next.focus({ preventScroll: true });
   }
 
   // Suivant: a step seen already, or the engine's next one.
   async next() {
-    if (this.mode !== "step" || this.working) return;
+    if (this.mode !== "step" || this.working || this.awaiting) return;
     if (this.at < this.seen.length - 1) {
       this.at++;
       this.showStep();
@@ -103,27 +169,33 @@ export class ProgramPanel {
     }
     this.working = true;
     this.updateStepControls();
-    this.stepAnswer(await this.ask("stepNext"));
+    this.answered(await this.ask("stepNext"), true);
   }
 
   // Précédent: the step before, as it was shown, without running anything.
   back() {
-    if (this.mode !== "step" || this.at <= 0) return;
+    if (this.mode !== "step" || this.at <= 0 || this.awaiting) return;
     this.at--;
     this.showStep();
   }
 
   async continue() {
-    if (this.mode !== "step" || this.working) return;
+    if (this.mode !== "step" || this.working || this.awaiting) return;
     this.working = true;
     this.updateStepControls();
-    this.stepAnswer(await this.ask("stepContinue"));
+    this.answered(await this.ask("stepContinue"), false);
   }
 
   // A run going to its end, or a step under way, ends at the engine's next
-  // slice, which answers with the report; between steps, the run ends at once.
+  // slice, which answers with the report; between steps, or at LIRE's
+  // question, the run ends at once.
   async stop() {
-    if (this.mode === "run" || (this.mode === "step" && this.working)) {
+    if (this.awaiting) {
+      this.endReply();
+      this.working = true;
+      this.updateStepControls();
+      this.answered(await this.ask("runStop"), false);
+    } else if (this.mode === "run" || (this.mode === "step" && this.working)) {
       this.engine.stop();
     } else if (this.mode === "step") {
       this.working = true;
@@ -133,6 +205,7 @@ export class ProgramPanel {
   }
 
   begin(mode) {
+    this.endReply();
     this.mode = mode;
     this.setRunning(true);
     this.text.clear();
@@ -148,6 +221,8 @@ export class ProgramPanel {
       this.show(answer);
       return;
     }
+    // AFFICHER's lines so far, under the report's header.
+    this.showSoFar(answer.shown);
     this.seen.push(answer.step);
     this.at = this.seen.length - 1;
     this.showStep();
@@ -197,11 +272,12 @@ export class ProgramPanel {
   }
 
   updateStepControls() {
-    this.steps.back.disabled = this.working || this.at <= 0;
-    this.steps.next.disabled = this.working;
-    this.steps.continue.disabled = this.working;
+    const busy = this.working || this.awaiting !== null;
+    this.steps.back.disabled = busy || this.at <= 0;
+    this.steps.next.disabled = busy;
+    this.steps.continue.disabled = busy;
     this.pane.classList.toggle("stepping", this.mode === "step");
-    this.runningSign.classList.toggle("shown", this.mode === "run" || this.working);
+    this.runningSign.classList.toggle("shown", (this.mode === "run" && !this.awaiting) || this.working);
   }
 
   // The engine may give up (out of memory, say): a fresh one waits for the next run.
@@ -215,6 +291,7 @@ export class ProgramPanel {
 
   show(answer) {
     if (this.mode === "step") this.endSteps();
+    this.endReply();
     this.mode = null;
     this.text.clear();
     this.copy.clear();
@@ -246,7 +323,7 @@ export class ProgramPanel {
   setRunning(running) {
     const focused = document.activeElement;
     const lost = focused === document.body || focused === null ||
-      [this.runButton, this.stepButton, this.traceButton, this.stopButton].includes(focused) ||
+      [this.runButton, this.stepButton, this.traceButton, this.stopButton, this.reply].includes(focused) ||
       this.steps.panel.contains(focused);
     for (const button of [this.runButton, this.stepButton, this.traceButton]) button.disabled = running;
     this.stopButton.disabled = !running;

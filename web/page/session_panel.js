@@ -4,7 +4,10 @@
 // console's Ctrl+C stops it: the session keeps its variables, those the
 // loop had computed too, and shows the console's « exécution interrompue ».
 // Under a line that had a problem the checker's hint shows, styled apart:
-// it is no part of the console's text.
+// it is no part of the console's text. The session is at the level the
+// program's menu shows: changing it starts a new session, as the console's
+// `sorvane --niveau 2` does. A line paused at LIRE takes the reply in the
+// input line; Échap stops it.
 import { Engine } from "./engine.js";
 import { AccessibleCopy } from "./accessible_text.js";
 import { watchSidewaysOverflow } from "./overflow_signs.js";
@@ -23,6 +26,12 @@ export class SessionPanel {
     this.historyAt = 0;
     this.draft = "";
     this.running = null;
+    // The line under way paused at LIRE's question.
+    this.awaitingReply = false;
+    this.level = 1;
+    // Sessions open one after the other.
+    this.opening = Promise.resolve();
+    this.idleWaiters = [];
 
     input.addEventListener("keydown", (event) => this.onKey(event));
     terminal.addEventListener("click", () => {
@@ -37,12 +46,30 @@ export class SessionPanel {
     return this.running !== null;
   }
 
-  async open() {
+  // A new session at level (1 or 2) when the session is at another; a line
+  // under way is stopped first.
+  async setLevel(level) {
+    if (level === this.level) return;
+    this.level = level;
+    while (this.running !== null) {
+      const idle = new Promise((done) => this.idleWaiters.push(done));
+      this.stop();
+      await idle;
+    }
+    await this.open();
+  }
+
+  open() {
+    this.opening = this.opening.then(() => this.openNow());
+    return this.opening;
+  }
+
+  async openNow() {
     this.text.clear();
     this.copy.clear();
     this.restartButton.hidden = true;
     this.setBusy(true);
-    const answer = await this.engine.request("open");
+    const answer = await this.engine.request("open", { level: this.level });
     this.show(answer.text);
     this.input.parentElement.classList.remove("waiting");
     this.setBusy(false);
@@ -77,6 +104,7 @@ export class SessionPanel {
   }
 
   async submit(line) {
+    if (this.awaitingReply) return this.sendReply(line);
     // The line now shows in the transcript; the input is ready for the next.
     this.input.value = "";
     this.echo(line + "\n");
@@ -85,15 +113,29 @@ export class SessionPanel {
     this.draft = "";
     this.running = line;
     this.setBusy(true);
-    const answer = await this.ask(() => this.engine.request("line", { line }));
-    this.running = null;
+    this.finish(await this.ask(() => this.engine.request("line", { line })));
+  }
+
+  // The reply to LIRE's question: the engine writes it after the question.
+  async sendReply(reply) {
+    this.input.value = "";
+    this.awaitingReply = false;
+    this.setBusy(true);
+    const answer = await this.ask(() => this.engine.request("reply", { reply }));
     this.finish(answer);
   }
 
-  // The engine stops the line at its next slice and answers for it.
-  stop() {
+  // The engine stops the line at its next slice and answers for it; a line
+  // paused at LIRE ends at once.
+  async stop() {
     if (this.running === null) return;
-    this.engine.stop();
+    if (!this.awaitingReply) {
+      this.engine.stop();
+      return;
+    }
+    this.awaitingReply = false;
+    this.setBusy(true);
+    this.finish(await this.ask(() => this.engine.request("stopLine")));
   }
 
   async interruptAtPrompt() {
@@ -107,6 +149,12 @@ export class SessionPanel {
 
   finish(answer) {
     this.show(answer.text);
+    if (answer.awaitingReply) {
+      this.awaitingReply = true;
+      this.setBusy(false);
+      return;
+    }
+    this.running = null;
     if (answer.hint) this.showHint(answer.hint);
     if (answer.ended) {
       this.input.hidden = true;
@@ -116,6 +164,7 @@ export class SessionPanel {
     } else {
       this.setBusy(false);
     }
+    for (const done of this.idleWaiters.splice(0)) done();
   }
 
   // A request whose engine gave up (out of memory, say): a new session
@@ -125,7 +174,7 @@ export class SessionPanel {
       return await makeRequest();
     } catch (error) {
       this.engine.restart();
-      await this.engine.request("open");
+      await this.engine.request("open", { level: this.level });
       console.warn(error);
       const notice = "\n⚠️ Le moteur s'est arrêté, sans doute faute de mémoire ; une nouvelle session commence, sans variables.\n";
       this.text.append(notice, "notice");
@@ -169,7 +218,8 @@ export class SessionPanel {
     this.runningSign.classList.toggle("shown", busy && this.running !== null);
     this.input.readOnly = busy;
     this.input.hidden = !this.restartButton.hidden;
-    this.stopButton.disabled = !busy || this.running === null;
+    this.input.setAttribute("aria-label", this.awaitingReply ? "Réponse à la question" : "Ligne à évaluer");
+    this.stopButton.disabled = (!busy && !this.awaitingReply) || this.running === null;
     if (!busy) this.input.value = "";
     if (focus && !this.input.hidden) this.input.focus({ preventScroll: true });
     this.terminal.scrollTop = this.terminal.scrollHeight;

@@ -46,7 +46,7 @@ describe("keyboard", () => {
       }
       if (name === "report") break;
     }
-    assert.deepEqual(reached, ["text-smaller", "text-larger", "theme", "line", "examples", "open", "save", "share",
+    assert.deepEqual(reached, ["text-smaller", "text-larger", "theme", "line", "examples", "level", "open", "save", "share",
       "run", "step", "trace", "cm-content", "report"]);
     await context.close();
   });
@@ -62,7 +62,8 @@ describe("keyboard", () => {
       const file = document.getElementById("file");
       file.addEventListener("click", (event) => { window.pickerAsked++; event.preventDefault(); });
     });
-    await page.click("#examples");
+    // The control before it: the level's menu.
+    await page.click("#level");
     await page.keyboard.press("Escape");
     await page.keyboard.press("Tab");
     assert.equal(await focusedId(page), "open");

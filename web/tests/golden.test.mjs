@@ -21,6 +21,8 @@ const sessionCases = [
 const fileCases = [
   "example_conditions", "example_factorielle", "example_somme", "example_table_multiplication", "file_accented_name",
   "file_ctrl_z", "file_empty", "file_error", "file_long_name", "file_null_result", "file_report",
+  // Level 2's, AFFICHER's lines included; the one with LIRE has a test of its own (level_two.test.mjs).
+  "example_niveau2_diviseurs", "example_niveau2_factorielle", "example_niveau2_maximum", "example_niveau2_pgcd",
 ];
 
 // The stdin variants a person can type: UTF-8, no carriage return.

@@ -93,3 +93,30 @@ test("a link whose program cannot be read says so and changes nothing", async ()
     await context.close();
   }
 });
+
+// Browsers refuse addresses past about 32 KB: a program whose link would be
+// longer is offered as a file instead. Base64 takes 4 characters for 3 bytes:
+// 30000 bytes make 40000, 20000 bytes about 26667, plus the page's address.
+test("a program too long for a link is offered as a file instead", async () => {
+  const { page, context, problems } = await openPage(browser);
+  const line = "x = 123456789\n";  // 14 bytes
+  await setEditorText(page, line.repeat(Math.ceil(20_000 / line.length)));
+  await page.click("#share");
+  await page.waitForSelector("dialog[open] input");
+  const link = await page.$eval("dialog[open] input", (input) => input.value);
+  assert.ok(link.length > 26_000 && link.length < 32 * 1024, `${link.length}`);
+  await answerDialog(page, "Fermer");
+
+  await setEditorText(page, line.repeat(Math.ceil(30_000 / line.length)));
+  await page.click("#share");
+  assert.match(await dialogQuestion(page), /trop long pour un lien/);
+  assert.equal(await page.$("dialog[open] input"), null, "no link is offered");
+  // Its button goes straight to the save, whose first time asks the file's name.
+  await page.$$eval("dialog[open] button", (buttons) =>
+    buttons.find((button) => button.textContent.trim() === "💾 Enregistrer").click());
+  await page.waitForFunction(() => document.querySelector("dialog[open] p")?.textContent.includes("téléchargé"),
+    { polling: 20, timeout: 5000 });
+  await answerDialog(page, "Annuler");
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -242,6 +242,26 @@ describe("the trace table", () => {
     await context.close();
   });
 
+  test("an endless loop traced, then stopped, keeps its first 1000 steps only", async () => {
+    const { page, context, problems } = await openPage(browser);
+    await setEditorText(page, "x = 0\nBOUCLE i DE 1 A 1000000000000\nx = x + i\nFIN\n");
+    await page.click("#trace");
+    await pause(1500);
+    await page.click("#program-stop");
+    await waitForRunEnd(page);
+    assert.match(await reportText(page), /exécution interrompue/);
+    assert.equal(await page.$$eval("#trace-table tbody tr", (rows) => rows.length), 1000);
+    const note = await textOf(page, "#trace-note");
+    const [, steps, left] = note.match(/^(\d+) pas ; les 1000 premiers sont montrés, (\d+) sont laissés de côté\.$/) ?? [];
+    assert.ok(Number(steps) > 10_000, note);
+    assert.equal(Number(left), Number(steps) - 1000);
+    // Step 1000 is the loop's turn i = 999: x = 1 + 2 + ... + 999.
+    assert.deepEqual(await page.$eval("#trace-table tbody tr:last-child",
+      (row) => [...row.cells].map((cell) => cell.firstChild?.textContent ?? "")), ["1000", "3", "499500", "999"]);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
   test("a long run keeps its first 1000 steps and says how many were left out", async () => {
     const { page, context } = await openPage(browser);
     await setEditorText(page, "BOUCLE i DE 1 A 1200\nx = i\nFIN\n");

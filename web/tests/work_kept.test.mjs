@@ -153,3 +153,76 @@ describe("replacing the program", () => {
     await context.close();
   });
 });
+
+describe("when the browser cannot keep the program", () => {
+  const noteShown = (page) => page.$eval("#keeping-note", (note) => !note.hidden);
+
+  test("a save refused for lack of room keeps the last good copy and says so, with Enregistrer", async () => {
+    const { page, context, problems } = await openPage(browser);
+    await setEditorText(page, "gardé = 1\n");
+    assert.equal(await noteShown(page), false);
+    // The storage is full from now on.
+    await page.evaluate(() => {
+      Storage.prototype.setItem = () => { throw new DOMException("plein", "QuotaExceededError"); };
+    });
+    await page.click("#editor .cm-content");
+    await page.keyboard.type("perdu = 2\n");
+    assert.equal(await noteShown(page), true);
+    assert.match(await textOf(page, "#keeping-text"), /n'a plus de place/);
+    assert.equal(await textOf(page, "#keeping-save"), "💾 Enregistrer");
+    await page.click("#keeping-save");
+    assert.match(await dialogQuestion(page), /téléchargé dans un fichier/);
+    await answerDialog(page, "Annuler");
+    // The storage works again after a reload: the last good copy comes back.
+    await page.reload();
+    await waitForPrompt(page);
+    assert.equal(await editorText(page), "gardé = 1\n");
+    assert.equal(await noteShown(page), false);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test("the note goes once the storage has room again", async () => {
+    const { page, context } = await openPage(browser);
+    await page.evaluate(() => {
+      window.realSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = () => { throw new DOMException("plein", "QuotaExceededError"); };
+    });
+    await setEditorText(page, "a = 1\n");
+    assert.equal(await noteShown(page), true);
+    await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
+    await page.click("#editor .cm-content");
+    await page.keyboard.type("b = 2\n");
+    assert.equal(await noteShown(page), false);
+    await context.close();
+  });
+
+  test("storage that is disabled is said once, when the page opens", async () => {
+    const { page, context, problems } = await openPage(browser);
+    await page.evaluateOnNewDocument(() => {
+      const refuse = () => { throw new DOMException("refusé", "SecurityError"); };
+      Storage.prototype.setItem = refuse;
+      Storage.prototype.getItem = refuse;
+      Storage.prototype.removeItem = refuse;
+    });
+    await page.reload();
+    await waitForPrompt(page);
+    assert.equal(await noteShown(page), true);
+    assert.match(await textOf(page, "#keeping-text"), /ne garde rien/);
+    // Said once: typing, loading an example or a file adds nothing to it.
+    await page.evaluate(() => {
+      window.noteChanges = 0;
+      new MutationObserver((changes) => { window.noteChanges += changes.length; })
+        .observe(document.getElementById("keeping-note"), { subtree: true, childList: true, characterData: true,
+          attributes: true });
+    });
+    await page.click("#editor .cm-content");
+    await page.keyboard.type("x = 1\n");
+    await page.select("#examples", "conditions.sorvane");
+    await answerDialog(page, "Remplacer");
+    assert.equal(await page.evaluate(() => window.noteChanges), 0);
+    assert.equal(await noteShown(page), true);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});

@@ -1,0 +1,220 @@
+// The page at level 2: AFFICHER's lines in the program's report and in the
+// session, and LIRE, which pauses the run until the page gives the reply a
+// person typed. Expected texts are worked out by hand from level 2's rules;
+// the report of a run is also held to the console's, given the same replies
+// through a pipe, which echoes them as the page does.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "frontend/file_run.h"
+#include "repl/line_reader.h"
+#include "runtime/interruption.h"
+#include "web/page_io.h"
+#include "web/page_session.h"
+#include "web/program_run.h"
+
+namespace {
+
+using State = web::PageRun::State;
+
+const std::string kPrompt = "\U0001F1EB\U0001F1F7 >> ";
+const auto kNoon = [] { return std::string("12:00:00 - 01/02/2026"); };
+constexpr std::chrono::milliseconds kBudget(200);
+
+// examples/niveau2/secondes.sorvane
+const std::string kSeconds =
+    "# niveau 2\n"
+    "# Une durée en secondes, lue au clavier, en heures, minutes et secondes.\n"
+    "LIRE secondes\n"
+    "heures = secondes / 3600\n"
+    "reste = secondes % 3600\n"
+    "minutes = reste / 60\n"
+    "s = reste % 60\n"
+    "AFFICHER secondes, \"secondes font\", heures, \"h\", minutes, \"min\", s, \"s\"\n";
+
+std::string withoutDuration(const std::string& report) {
+  return std::regex_replace(report, std::regex("Temps d'exécution: \\S+"), "Temps d'exécution: -");
+}
+
+// Runs on, over slices, until the run pauses or ends.
+State runOn(web::PageRun& run, bool toNextStep = false) {
+  State state = run.advance(toNextStep, kBudget);
+  while (state == State::Running) state = run.advance(toNextStep, kBudget);
+  return state;
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+class StringBytes final : public repl::ByteSource {
+ public:
+  explicit StringBytes(std::string text) : text(std::move(text)) {}
+  int next() override { return at < text.size() ? static_cast<unsigned char>(text[at++]) : kEnd; }
+
+ private:
+  std::string text;
+  std::size_t at = 0;
+};
+
+std::string consoleReport(const std::string& source, const std::string& input) {
+  StringBytes bytes(input);
+  std::ostringstream out;
+  frontend::RunSetting setting;
+  setting.input = &bytes;
+  frontend::executeSource(out, "secondes.sorvane", source, kNoon, nullptr, setting);
+  return out.str();
+}
+
+TEST(PageLevelTwo, LireAsksInTheReportAndTheRunGoesOnWithTheReply) {
+  web::PageRun run("secondes.sorvane", kSeconds, {}, kNoon);
+  ASSERT_EQ(runOn(run), State::AwaitingReply);
+  EXPECT_TRUE(endsWith(run.shownSoFar(), "╝\n\n📤 AFFICHAGE:\n❓ secondes ? ")) << run.shownSoFar();
+  // Asked again, the run stays where it is and asks nothing more.
+  ASSERT_EQ(runOn(run), State::AwaitingReply);
+  EXPECT_EQ(run.shownSoFar().find("❓", run.shownSoFar().find("❓") + 1), std::string::npos);
+  run.reply("3725");
+  ASSERT_EQ(runOn(run), State::Finished);
+  const std::string& report = run.outcome().report;
+  // 3725 s = 1 h (3600 s), then 125 s = 2 min 5 s.
+  EXPECT_NE(report.find("📤 AFFICHAGE:\n❓ secondes ? 3725\n3725 secondes font 1 h 2 min 5 s\n\n"), std::string::npos)
+      << report;
+  EXPECT_EQ(run.outcome().status, 0);
+  EXPECT_EQ(withoutDuration(report), withoutDuration(consoleReport(kSeconds, "3725\n")));
+}
+
+TEST(PageLevelTwo, AReplyThatIsNoIntegerIsRefusedAndAskedAgain) {
+  web::PageRun run("secondes.sorvane", kSeconds, {}, kNoon);
+  ASSERT_EQ(runOn(run), State::AwaitingReply);
+  run.reply("douze");
+  ASSERT_EQ(runOn(run), State::AwaitingReply);
+  EXPECT_TRUE(endsWith(run.shownSoFar(),
+                       "❓ secondes ? douze\n"
+                       "   ⚠️  « douze » n'est pas un nombre entier : tapez un nombre, par exemple 12 ou -3\n"
+                       "❓ secondes ? "))
+      << run.shownSoFar();
+  // A control character typed is shown by its code, as the console's report
+  // shows it, never written raw.
+  run.reply("\x1b[2J");
+  ASSERT_EQ(runOn(run), State::AwaitingReply);
+  EXPECT_EQ(run.shownSoFar().find('\x1b'), std::string::npos);
+  EXPECT_NE(run.shownSoFar().find("U+001B[2J »"), std::string::npos) << run.shownSoFar();
+  run.reply(" -60 ");
+  ASSERT_EQ(runOn(run), State::Finished);
+  // -60 s: -60 / 3600 is 0, -60 % 3600 is -60 (the dividend's sign), so -1 min and 0 s.
+  EXPECT_NE(run.outcome().report.find("-60 secondes font 0 h -1 min 0 s\n"), std::string::npos)
+      << run.outcome().report;
+}
+
+TEST(PageLevelTwo, AStopAtTheQuestionEndsItsLineAndReportsTheStoppedRun) {
+  web::PageRun run("secondes.sorvane", "# niveau 2\nAFFICHER \"début\"\nLIRE n\nAFFICHER n\n", {}, kNoon);
+  ASSERT_EQ(runOn(run), State::AwaitingReply);
+  run.stop();
+  ASSERT_TRUE(run.finished());
+  EXPECT_EQ(run.outcome().status, 130);
+  EXPECT_NE(run.outcome().report.find("📤 AFFICHAGE:\ndébut\n❓ n ? \n\n"), std::string::npos)
+      << run.outcome().report;
+  EXPECT_NE(run.outcome().report.find("exécution interrompue"), std::string::npos);
+  EXPECT_FALSE(runtime::InterruptionRequested());
+}
+
+TEST(PageLevelTwo, StepsGoOnAfterTheReplyAndShowTheLinesWrittenSoFar) {
+  web::PageRun::Options options;
+  options.steps = true;
+  web::PageRun run("p.sorvane", "# niveau 2\nAFFICHER \"bonjour\"\nLIRE n\nn = n * 2\nAFFICHER n\n", options, kNoon);
+  ASSERT_EQ(runOn(run, true), State::AtStep);
+  EXPECT_EQ(run.stepLine(), 2u);
+  EXPECT_TRUE(endsWith(run.shownSoFar(), "📤 AFFICHAGE:\nbonjour\n")) << run.shownSoFar();
+  ASSERT_EQ(runOn(run, true), State::AwaitingReply);
+  run.reply("21");
+  ASSERT_EQ(runOn(run, true), State::AtStep);
+  EXPECT_EQ(run.stepLine(), 3u);
+  ASSERT_EQ(run.variables().size(), 1u);
+  EXPECT_EQ(run.variables()[0].text, "21");
+  ASSERT_EQ(runOn(run, true), State::AtStep);
+  EXPECT_EQ(run.variables()[0].text, "42");
+  ASSERT_EQ(runOn(run, true), State::AtStep);
+  EXPECT_TRUE(endsWith(run.shownSoFar(), "bonjour\n❓ n ? 21\n42\n")) << run.shownSoFar();
+  ASSERT_EQ(runOn(run, true), State::Finished);
+  EXPECT_EQ(run.trace().steps(), 4u);
+}
+
+// A run that waits for a reply no one can give ends as a stopped one.
+TEST(PageLevelTwo, FinishStopsAtAQuestion) {
+  web::PageRun run("p.sorvane", "# niveau 2\nLIRE n\n", {}, kNoon);
+  run.finish();
+  EXPECT_EQ(run.outcome().status, 130);
+}
+
+// An endless AFFICHER must not fill the page's memory: 1 MiB of lines at
+// most, then one note. Each line here takes 11 bytes, with its line feed,
+// and 1048576 / 11 = 95325.09: 95325 lines fit.
+TEST(PageLevelTwo, AfficherKeepsAMebibyteOfLinesThenSaysSo) {
+  web::PageRun run("p.sorvane", "# niveau 2\nPOUR i DE 1 A 200000\nAFFICHER \"0123456789\"\nFIN\n", {}, kNoon);
+  ASSERT_EQ(runOn(run), State::Finished);
+  const std::string& report = run.outcome().report;
+  std::size_t lines = 0;
+  for (std::size_t at = report.find("0123456789\n"); at != std::string::npos; at = report.find("0123456789\n", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 95325u);
+  const std::string note = "⚠️  Affichage limité à 1 Mio : les lignes suivantes ne sont pas montrées\n";
+  const std::size_t first = report.find(note);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(report.find(note, first + 1), std::string::npos);
+  // The run itself went to its end.
+  EXPECT_NE(report.find("│ i "), std::string::npos);
+  EXPECT_EQ(run.outcome().status, 0);
+}
+
+TEST(PageLevelTwo, TheSessionAtLevelTwoShowsLinesAndAsksInItsTranscript) {
+  web::PageSession session(token::Level::Two);
+  EXPECT_NE(session.Open().find("🎓 Niveau 2"), std::string::npos);
+  const web::LineOutcome shown = session.Line("AFFICHER \"somme :\", 2 + 3");
+  EXPECT_EQ(shown.output.rfind("somme : 5\n", 0), 0u) << shown.output;
+  EXPECT_TRUE(endsWith(shown.output, kPrompt));
+
+  const web::LineOutcome asked = session.Line("LIRE a, b");
+  EXPECT_TRUE(asked.awaitingReply);
+  EXPECT_EQ(asked.output, "❓ a ? ");
+  const web::LineOutcome second = session.Reply("7", kBudget);
+  EXPECT_TRUE(second.awaitingReply);
+  EXPECT_EQ(second.output, "7\n❓ b ? ");
+  const web::LineOutcome done = session.Reply("-2", kBudget);
+  EXPECT_FALSE(done.awaitingReply);
+  EXPECT_EQ(done.output.rfind("-2\n", 0), 0u) << done.output;
+  EXPECT_TRUE(endsWith(done.output, kPrompt));
+  EXPECT_NE(session.Line("a % 5 + b").output.find("= 0\n"), std::string::npos);  // 7 % 5 is 2, 2 + -2 is 0
+}
+
+TEST(PageLevelTwo, ASessionLineStoppedAtItsQuestionKeepsTheSessionGoing) {
+  web::PageSession session(token::Level::Two);
+  session.Open();
+  ASSERT_TRUE(session.Line("x = 1").output.find(kPrompt) != std::string::npos);
+  const web::LineOutcome asked = session.Line("LIRE x");
+  ASSERT_TRUE(asked.awaitingReply);
+  const web::LineOutcome stopped = session.StopLine();
+  EXPECT_FALSE(stopped.awaitingReply);
+  EXPECT_EQ(stopped.output.rfind("\n❌ Erreur: exécution interrompue", 0), 0u) << stopped.output;
+  EXPECT_FALSE(runtime::InterruptionRequested());
+  // The next line asks afresh.
+  EXPECT_EQ(session.Line("LIRE y").output, "❓ y ? ");
+  EXPECT_NE(session.Reply("3", kBudget).output.find(kPrompt), std::string::npos);
+  EXPECT_NE(session.Line("x + y").output.find("= 4\n"), std::string::npos);
+}
+
+// Level 1 stays as it was: the same words are plain names, and nothing is asked.
+TEST(PageLevelTwo, ALevelOneSessionIsUnchanged) {
+  web::PageSession session;
+  EXPECT_EQ(session.Open().find("Niveau 2"), std::string::npos);
+  const web::LineOutcome outcome = session.Line("LIRE = 4");
+  EXPECT_FALSE(outcome.awaitingReply);
+  EXPECT_EQ(outcome.output.rfind("📊 LIRE = 4 = 4\n", 0), 0u) << outcome.output;
+}
+
+}  // namespace
