@@ -2,7 +2,7 @@
 // level the first line asks for and at the other one too. It never crashes,
 // every diagnostic points inside the text (its line exists, its column is on
 // that line or just past its end, its length stops at the end), and
-// watching the parse changes no parse.
+// logging the parse's failures changes no parse.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "checker/checker.h"
 #include "lexer/lexer.h"
 #include "lexer/source_map.h"
-#include "parser/observer.h"
+#include "parser/failure_log.h"
 #include "parser/parser.h"
 #include "text/utf8.h"
 #include "token/level.h"
@@ -40,16 +40,16 @@ void checkPlaces(std::string_view source, const std::vector<checker::Diagnostic>
   }
 }
 
-class Nobody final : public parser::Observer {
+class Nobody final : public parser::FailureLog {
  public:
-  void ruleFailed(const parser::ParseFailure&) override { ++failures; }
+  void record(const parser::ParseFailure&) override { ++failures; }
   std::size_t failures = 0;
 };
 
-std::string parsed(std::string_view source, parser::Observer* observer) {
+std::string parsed(std::string_view source, parser::FailureLog* log) {
   auto l = lexer::New(std::string(source), token::levelOfSource(source));
   auto p = parser::New(l);
-  p.observe(observer);
+  p.logFailuresTo(log);
   const auto program = p.ParseProgram();
   return std::to_string(program->Statements.size()) + ":" + program->String();
 }
@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session.knownName = [](std::string_view name) { return name == "x" || name == "et" || name == "si"; };
   checkPlaces(source, checker::check(source, session));
 
-  Nobody watching;
-  if (parsed(source, &watching) != parsed(source, nullptr)) {
-    std::fprintf(stderr, "watching changed the parse\n");
+  Nobody logged;
+  if (parsed(source, &logged) != parsed(source, nullptr)) {
+    std::fprintf(stderr, "logging failures changed the parse\n");
     std::abort();
   }
   return 0;

@@ -127,8 +127,8 @@ Checked checkUpToLimit(std::string_view source, const Options& options) {
 
   lexer::Lexer l(lexer::Borrowed{source}, level);
   parser::Parser p = parser::New(l);
-  FailureLog log;
-  p.observe(&log);
+  RecordedFailures log;
+  p.logFailuresTo(&log);
 
   // A file starts with no name; a session line with the store's, when known.
   const bool namesKnown = options.mode == Mode::File || options.knownName;

@@ -1,6 +1,6 @@
 // The checker: source bytes in, diagnostics out, in French, each with its
 // line and column. It reads the text with the language's own lexer and
-// parser (watching where the parser's rules fail) and runs nothing: a check
+// parser (with a log of where the parser's rules fail) and runs nothing: a check
 // never changes what a run of the same text does.
 #pragma once
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "checker/finding.h"
-#include "parser/observer.h"
+#include "parser/failure_log.h"
 
 namespace checker {
 
 // Collects the failures of one parse, in the order they happen.
-class FailureLog final : public parser::Observer {
+class RecordedFailures final : public parser::FailureLog {
  public:
-  void ruleFailed(const parser::ParseFailure& failure) override { failures.push_back(failure); }
+  void record(const parser::ParseFailure& failure) override { failures.push_back(failure); }
   std::vector<parser::ParseFailure> failures;
 };
 

@@ -2,7 +2,7 @@
 
 #include "ast/arena.h"
 #include "lexer/lexer.h"
-#include "parser/observer.h"
+#include "parser/failure_log.h"
 #include "parser/parser.h"
 
 namespace evaluator {
@@ -40,11 +40,11 @@ bool siFollows(std::string_view source, std::size_t sinonOffset) {
 }
 
 // Keeps the first failure of the parse that leaves a block unbuilt.
-class FirstMistake final : public parser::Observer {
+class FirstMistake final : public parser::FailureLog {
  public:
   explicit FirstMistake(std::string_view source) : source(source) {}
 
-  void ruleFailed(const parser::ParseFailure& failure) override {
+  void record(const parser::ParseFailure& failure) override {
     if (!found) found = mistakeOf(failure);
   }
 
@@ -105,7 +105,7 @@ std::optional<BlockMistake> firstBlockMistake(std::string_view source) {
   lexer::Lexer l = lexer::New(std::string(source), token::Level::Two);
   parser::Parser p = parser::New(l);
   FirstMistake mistakes(source);
-  p.observe(&mistakes);
+  p.logFailuresTo(&mistakes);
   // Each statement's tree is dropped at once: memory stays that of one
   // statement, whatever the length of the program.
   ast::Arena arena;

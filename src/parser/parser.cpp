@@ -102,15 +102,15 @@ class NestingGuard {
 
 bool Parser::enterNested() {
   if (depth >= kMaxNestingDepth) {
-    if (watcher != nullptr) report(Failure::TooDeep, curToken);
+    if (failureLog != nullptr) recordFailure(Failure::TooDeep, curToken);
     return false;
   }
   ++depth;
   return true;
 }
 
-void Parser::report(Failure failure, const Token& at, std::size_t openedAt) const {
-  watcher->ruleFailed(ParseFailure{failure, at, openedAt});
+void Parser::recordFailure(Failure failure, const Token& at, std::size_t openedAt) const {
+  failureLog->record(ParseFailure{failure, at, openedAt});
 }
 
 
@@ -264,7 +264,7 @@ ast::Statement* Parser::parseExpressionStatement() {
 ast::Expression* Parser::parseExpression(int precedence) {
   const prefixParseFn prefix = prefixParseFns[index(curToken.Type)];
   if (prefix == nullptr) {
-    if (watcher != nullptr) report(Failure::NoExpression, curToken);
+    if (failureLog != nullptr) recordFailure(Failure::NoExpression, curToken);
     return nullptr;
   }
   ast::Expression* left = (this->*prefix)();
@@ -282,7 +282,7 @@ ast::Expression* Parser::parseIdentifier() { return make<ast::Identifier>(curTok
 ast::Expression* Parser::parseIntegerLiteral() {
   const auto value = integerFromDigits(curToken.Literal);
   if (!value) {
-    if (watcher != nullptr) report(Failure::IntegerRejected, curToken);
+    if (failureLog != nullptr) recordFailure(Failure::IntegerRejected, curToken);
     return nullptr;
   }
   return make<ast::IntegerLiteral>(curToken, *value);
@@ -296,7 +296,7 @@ ast::Expression* Parser::parseGroupedExpression() {
   nextToken();
   ast::Expression* inner = parseExpression(precLowest);
   if (!expectPeek(TokenType::RParen)) {
-    if (watcher != nullptr) report(Failure::NoClosingParen, peekToken, openedAt);
+    if (failureLog != nullptr) recordFailure(Failure::NoClosingParen, peekToken, openedAt);
     return nullptr;
   }
   return inner;
@@ -319,7 +319,7 @@ ast::Expression* Parser::parseIfExpression() {
   nextToken();
   ast::Expression* condition = parseExpression(precLowest);
   if (!expectPeek(TokenType::Alors)) {
-    if (watcher != nullptr) report(Failure::NoAlors, peekToken, siToken.Offset);
+    if (failureLog != nullptr) recordFailure(Failure::NoAlors, peekToken, siToken.Offset);
     return nullptr;
   }
   nextToken();
@@ -332,7 +332,7 @@ ast::Expression* Parser::parseIfExpression() {
     alternative = parseExpression(precLowest);
   }
   if (!expectPeek(TokenType::Fin)) {
-    if (watcher != nullptr) report(hasSinon ? Failure::NoFinAfterSinon : Failure::NoFin, peekToken, siToken.Offset);
+    if (failureLog != nullptr) recordFailure(hasSinon ? Failure::NoFinAfterSinon : Failure::NoFin, peekToken, siToken.Offset);
     return nullptr;
   }
   return make<ast::IfExpression>(siToken, condition, consequence, alternative);
@@ -344,18 +344,18 @@ ast::Expression* Parser::parseSimpleLoop() {
   if (guard.tooDeep()) return nullptr;
   const Token loopToken = curToken;
   if (!expectPeek(TokenType::Ident)) {
-    if (watcher != nullptr) report(Failure::NoCounter, peekToken, loopToken.Offset);
+    if (failureLog != nullptr) recordFailure(Failure::NoCounter, peekToken, loopToken.Offset);
     return nullptr;
   }
   ast::Identifier* counter = make<ast::Identifier>(curToken);
   if (!expectPeek(TokenType::De)) {
-    if (watcher != nullptr) report(Failure::NoDe, peekToken, loopToken.Offset);
+    if (failureLog != nullptr) recordFailure(Failure::NoDe, peekToken, loopToken.Offset);
     return nullptr;
   }
   nextToken();
   ast::Expression* start = parseExpression(precLowest);
   if (!expectPeek(TokenType::A)) {
-    if (watcher != nullptr) report(Failure::NoA, peekToken, loopToken.Offset);
+    if (failureLog != nullptr) recordFailure(Failure::NoA, peekToken, loopToken.Offset);
     return nullptr;
   }
   nextToken();
@@ -368,7 +368,7 @@ ast::Expression* Parser::parseSimpleLoop() {
     body->Statements.append(*arena, parseStatement());
     nextToken();
   }
-  if (watcher != nullptr && curTokenIs(TokenType::Eof)) report(Failure::LoopUnclosed, curToken, loopToken.Offset);
+  if (failureLog != nullptr && curTokenIs(TokenType::Eof)) recordFailure(Failure::LoopUnclosed, curToken, loopToken.Offset);
   ++loopsBuilt;
   return make<ast::SimpleLoop>(loopToken, counter, start, end, body);
 }
@@ -392,7 +392,7 @@ ast::Statement* Parser::parseWhileLoop() {
   ast::Expression* condition = parseExpression(precLowest);
   ast::BlockStatement* body = parseBlock();
   if (!curTokenIs(TokenType::Fin)) {
-    if (watcher != nullptr) report(Failure::LoopUnclosed, curToken, loopToken.Offset);
+    if (failureLog != nullptr) recordFailure(Failure::LoopUnclosed, curToken, loopToken.Offset);
   }
   ++loopsBuilt;
   return make<ast::WhileLoop>(loopToken, condition, body);
@@ -407,7 +407,7 @@ ast::Expression* Parser::parseIfBlock() {
   nextToken();
   ast::Expression* condition = parseExpression(precLowest);
   if (!expectPeek(TokenType::Alors)) {
-    if (watcher != nullptr) report(Failure::NoAlors, peekToken, siToken.Offset);
+    if (failureLog != nullptr) recordFailure(Failure::NoAlors, peekToken, siToken.Offset);
     return nullptr;
   }
   ast::BlockStatement* consequence = parseBlock();
@@ -424,7 +424,7 @@ ast::Expression* Parser::parseIfBlock() {
     alternative = parseBlock();
   }
   if (!curTokenIs(TokenType::Fin)) {
-    if (watcher != nullptr) report(hasSinon ? Failure::NoFinAfterSinon : Failure::NoFin, curToken, siToken.Offset);
+    if (failureLog != nullptr) recordFailure(hasSinon ? Failure::NoFinAfterSinon : Failure::NoFin, curToken, siToken.Offset);
     return nullptr;
   }
   // A SI whose branches assign binds names, as a loop does.
@@ -447,7 +447,7 @@ ast::Statement* Parser::parseReadStatement() {
   auto* read = make<ast::ReadStatement>(curToken);
   do {
     if (!expectPeek(TokenType::Ident)) {
-      if (watcher != nullptr) report(Failure::NoExpression, peekToken);
+      if (failureLog != nullptr) recordFailure(Failure::NoExpression, peekToken);
       break;
     }
     read->Names.append(*arena, make<ast::Identifier>(curToken));

@@ -10,7 +10,7 @@
 
 #include "ast/ast.h"
 #include "lexer/lexer.h"
-#include "parser/observer.h"
+#include "parser/failure_log.h"
 #include "token/token.h"
 
 namespace parser {
@@ -54,9 +54,9 @@ class Parser {
   // none, which spares its compilation a search.
   std::size_t LoopsBuilt() const { return loopsBuilt; }
 
-  // From here on every failed rule is told to observer (null: to nobody).
+  // From here on every failed rule is recorded in log (null: nowhere).
   // Watching changes nothing of the parse.
-  void observe(Observer* observer) { watcher = observer; }
+  void logFailuresTo(FailureLog* log) { failureLog = log; }
 
  private:
   using prefixParseFn = ast::Expression* (Parser::*)();
@@ -95,9 +95,9 @@ class Parser {
   ast::BlockStatement* parseBlock();
 
   bool enterNested();
-  // Tells the watcher where a rule failed. Called only there, and only when
-  // watched: kept out of line, off the paths a sound program takes.
-  [[gnu::cold, gnu::noinline]] void report(Failure failure, const token::Token& at,
+  // Tells the failureLog where a rule failed. Called only there, and only when
+  // logged: kept out of line, off the paths a sound program takes.
+  [[gnu::cold, gnu::noinline]] void recordFailure(Failure failure, const token::Token& at,
                                            std::size_t openedAt = kNoOpener) const;
   // A new node in the tree being built.
   template <class T, class... Args>
@@ -115,7 +115,7 @@ class Parser {
   int depth = 0;
   std::size_t loopsBuilt = 0;
   ast::Arena* arena = nullptr;  // the arena of the Program being parsed
-  Observer* watcher = nullptr;
+  FailureLog* failureLog = nullptr;
 
   friend class NestingGuard;
 };

@@ -1,5 +1,6 @@
-// The parser's observer: each failed rule is told once, at the token where it
-// failed, with the construct it belonged to; and watching changes no parse.
+// The parser's failure log: each failed rule is recorded once, at the token
+// where it failed, with the construct it belonged to; and logging changes no
+// parse.
 #include <gtest/gtest.h>
 
 #include "printable.h"
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "lexer/lexer.h"
-#include "parser/observer.h"
+#include "parser/failure_log.h"
 #include "parser/parser.h"
 #include "tree_shape.h"
 
@@ -33,9 +34,9 @@ std::string failureName(parser::Failure failure) {
 
 // Each failure as "Kind [literal]@offset", with "<opener offset" when the
 // failure belongs to a construct.
-class Recorder final : public parser::Observer {
+class Recorder final : public parser::FailureLog {
  public:
-  void ruleFailed(const parser::ParseFailure& f) override {
+  void record(const parser::ParseFailure& f) override {
     std::string text = failureName(f.failure) + " [" + std::string(f.at.Literal) + "]@" + std::to_string(f.at.Offset);
     if (f.openedAt != parser::kNoOpener) text += " <" + std::to_string(f.openedAt);
     seen.push_back(text);
@@ -47,7 +48,7 @@ std::vector<std::string> failuresOf(const std::string& source) {
   auto l = lexer::New(source);
   auto p = parser::New(l);
   Recorder recorder;
-  p.observe(&recorder);
+  p.logFailuresTo(&recorder);
   p.ParseProgram();
   return recorder.seen;
 }
@@ -108,7 +109,7 @@ TEST(ObservedFailures, NestingPastTheLimitIsToldAtTheTokenThatWentTooDeep) {
   EXPECT_EQ(failures.front(), "TooDeep [(]@" + std::to_string(parser::kMaxNestingDepth));
 }
 
-// The same tree, statement for statement, whether anyone watches or not.
+// The same tree, statement for statement, whether failures are logged or not.
 TEST(ObservedFailures, WatchingChangesNoParse) {
   const std::vector<std::string> sources = {
       "",
@@ -125,7 +126,7 @@ TEST(ObservedFailures, WatchingChangesNoParse) {
     auto watchedLexer = lexer::New(source);
     auto watched = parser::New(watchedLexer);
     Recorder recorder;
-    watched.observe(&recorder);
+    watched.logFailuresTo(&recorder);
     const auto watchedProgram = watched.ParseProgram();
 
     const auto plainProgram = testing_support::parse(source);

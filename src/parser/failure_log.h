@@ -1,6 +1,6 @@
-// What the parser can tell a watcher: every place where a rule failed, and
+// What the parser writes in a failure log: every place where a rule failed, and
 // what it expected there. The parser itself reports nothing and changes no
-// parse for being watched; only the checker listens.
+// parse for being logged; only the checker keeps a log.
 #pragma once
 
 #include <cstddef>
@@ -39,12 +39,12 @@ struct ParseFailure {
   std::size_t openedAt = kNoOpener;
 };
 
-class Observer {
+class FailureLog {
  public:
-  virtual void ruleFailed(const ParseFailure& failure) = 0;
+  virtual void record(const ParseFailure& failure) = 0;
 
  protected:
-  ~Observer() = default;
+  ~FailureLog() = default;
 };
 
 }  // namespace parser
