@@ -18,7 +18,7 @@ machine::RunOptions sliced(runtime::Io& io) {
 
 }  // namespace
 
-PageSession::PageSession(token::Level level) : io(out, false), level(level), session(out, level), hints(level) {}
+PageSession::PageSession(token::Level level) : io(out, false), session(out, level), hints(level) {}
 
 std::string PageSession::takeOutput() {
   std::string text = out.str();

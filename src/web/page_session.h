@@ -70,7 +70,6 @@ class PageSession {
 
   std::ostringstream out;
   PageIo io;
-  const token::Level level;
   repl::Session session;
   frontend::SessionHints hints;
   bool ended = false;
