@@ -609,7 +609,7 @@ TEST(LevelTwoSession, ContinuesAnOpenBlockUntilItsFin) {
   ASSERT_EQ(out.substr(0, banner.size()), banner);
   const std::string rest = out.substr(banner.size());
   const std::string levelLine =
-      "🎓 Niveau 2 : TANTQUE, POUR, SI en bloc, AFFICHER, -x, %, >=, <=, ET, OU, NON, VRAI, FAUX\n\n";
+      "🎓 Niveau 2 : TANTQUE, POUR, SI en bloc, AFFICHER, LIRE, -x, %, >=, <=, ET, OU, NON, VRAI, FAUX\n\n";
   ASSERT_EQ(rest.substr(0, levelLine.size()), levelLine);
   const std::string expected = kPrompt + "📊 n = 0 = 0\n💾 Variables: n=0\n" + kPrompt + ".. .. .. " +
                                "tour 1\ntour 2\n💾 Variables: n=2\n" + kPrompt;

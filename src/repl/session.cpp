@@ -138,7 +138,7 @@ void Session::readsFrom(LineReader& input, bool typing) {
 void Session::Open() {
   printWelcomeBanner(out);
   if (level == token::Level::Two) {
-    write(out, "🎓 Niveau 2 : TANTQUE, POUR, SI en bloc, AFFICHER, -x, %, >=, <=, ET, OU, NON, VRAI, FAUX\n\n");
+    write(out, "🎓 Niveau 2 : TANTQUE, POUR, SI en bloc, AFFICHER, LIRE, -x, %, >=, <=, ET, OU, NON, VRAI, FAUX\n\n");
   }
 }
 
