@@ -303,9 +303,10 @@ export class ProgramPanel {
     this.report.scrollLeft = 0;
     this.showOverflow();
     const focusWasLost = this.setRunning(false);
-    // The report's top in sight, when the page is too short for both panes.
+    // The report's top in sight with some of its lines, when the page is too
+    // short for both panes.
     const top = this.report.getBoundingClientRect().top;
-    if (top < 0 || top > window.innerHeight - 80) this.report.scrollIntoView({ block: "start" });
+    if (top < 0 || top > window.innerHeight - 150) this.report.scrollIntoView({ block: "start" });
     if (focusWasLost) this.runButton.focus({ preventScroll: true });
   }
 
