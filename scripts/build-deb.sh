@@ -43,7 +43,7 @@ printf 'Source: sorvane\n\nPackage: sorvane\nArchitecture: any\n' >"$work/debian
 stage=$work/debian/sorvane
 doc=$stage/usr/share/doc/sorvane
 mkdir -p "$stage/DEBIAN" "$stage/usr/bin" "$stage/usr/libexec/sorvane" "$stage/usr/share/man/man1" \
-  "$doc/examples/niveau2" "$stage/usr/share/applications" "$stage/usr/share/mime/packages" "$stage/usr/share/sorvane"
+  "$doc/examples" "$stage/usr/share/applications" "$stage/usr/share/mime/packages" "$stage/usr/share/sorvane"
 
 # What dh_strip keeps of a program: no symbols, no comments or build notes.
 "$strip" --strip-unneeded --remove-section=.comment --remove-section=.note -o "$stage/usr/bin/sorvane" "$exe"
@@ -58,9 +58,11 @@ gzip -9nc "$root/packaging/debian/changelog" >"$doc/changelog.Debian.gz"
 gzip -9nc "$root/CHANGELOG.md" >"$doc/changelog.gz"
 gzip -9nc "$root/README.md" >"$doc/README.md.gz"
 install -m 0644 "$root/packaging/debian/copyright" "$doc/"
-install -m 0644 "$root/examples/"*.sorvane "$doc/examples/"
-# The level-2 examples in their own folder, as the Windows packages have them.
-install -m 0644 "$root/examples/niveau2/"*.sorvane "$doc/examples/niveau2/"
+# The examples' folder whole, as the Windows packages have it: the level-2
+# examples and the exercises in folders of their own.
+(cd "$root/examples" && find . -name '*.sorvane' -print0) | while IFS= read -r -d '' example; do
+  install -D -m 0644 "$root/examples/$example" "$doc/examples/$example"
+done
 
 install -m 0644 "$root/packaging/debian/sorvane.desktop" "$root/packaging/debian/sorvane-navigateur.desktop" \
   "$stage/usr/share/applications/"

@@ -147,7 +147,7 @@ constexpr std::string_view kUsage =
     "chacun ; avec un dossier ou plusieurs programmes, une ligne par copie ; --notes NOTES.csv écrit ce tableau, "
     "--details montre chaque copie, --limite S change le temps permis par cas (2 secondes par défaut)\n"
     "  sorvane --niveau 2 FICHIER                exécute au niveau 2 (TANTQUE, POUR, SI en bloc, AFFICHER, LIRE, "
-    "-x, %, >=, <=, ET, OU, NON, VRAI, FAUX), --niveau 1 au niveau 1 ; avant le fichier, seul ou avec les "
+    "le signe moins, %, >=, <=, ET, OU, NON, VRAI, FAUX), --niveau 1 au niveau 1 ; avant le fichier, seul ou avec les "
     "options ci-dessus (sorvane --niveau 2 --trace FICHIER) ; sorvane --niveau 2 seul ouvre une session au "
     "niveau 2\n"
     "  sorvane --aide                            affiche cette aide (aussi --help ou -h)\n"
