@@ -433,7 +433,10 @@ def session_hint(term, windows):
     after = lines_after(screen, ">> x = -5")
     expect(len(after) >= 3 and after[0].endswith("x = 5 = 5") and after[1].endswith("Variables: x=null"),
            "the echo should come first, unchanged", screen)
-    expect("colonne 5 : pas de signe moins" in after[2] and after[2].endswith("Suggestion : écrivez 0 - 5."),
+    # A Windows console wraps long lines itself: the hint is read with its
+    # lines joined, up to the next prompt.
+    hint = " ".join(" ".join(after[2:]).split(">>")[0].split())
+    expect("colonne 5 : pas de signe moins" in hint and "Suggestion : écrivez 0 - 5." in hint,
            "the checker's hint should follow the echo", screen)
     term.enter("y = 2")
     screen = term.wait_for_prompt(3)
