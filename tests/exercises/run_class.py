@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+from tally import Tally
+
 RIGHT = "somme = 0\nBOUCLE i DE 1 A n\nsomme = somme + i\nFIN\n"
 # Cases of the exercise: n = 0, 1, 10, 100, sums 0, 1, 55, 5050.
 KINDS = {
@@ -42,15 +44,8 @@ def main():
     opts = parser.parse_args()
     exe = [*opts.emulator, os.path.abspath(opts.exe)]
     exercise = os.path.join(opts.source_dir, "examples", "exercices", "somme.sorvane")
-    passed = failed = 0
-
-    def check(ok, what, output=""):
-        nonlocal passed, failed
-        if ok:
-            passed += 1
-        else:
-            failed += 1
-            print(f"ÉCHEC {what}\n{output}")
+    tally = Tally()
+    check = tally.check
 
     with tempfile.TemporaryDirectory() as scratch:
         copies = os.path.join(scratch, "copies")
@@ -113,8 +108,7 @@ def main():
         print(f"35 copies x 4 cas : {took:.2f} s")
         if not opts.emulator and not opts.sanitized:
             check(took < 2.0, f"35 copies under 2 s, took {took:.2f} s")
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
+    return tally.end()
 
 
 if __name__ == "__main__":

@@ -18,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 
+from tally import Tally
+
 
 def run(exe, emulator, args):
     result = subprocess.run(emulator + [exe] + args, capture_output=True, timeout=120)
@@ -33,15 +35,8 @@ def main():
     exe = os.path.abspath(opts.exe)
     folder = os.path.join(opts.source_dir, "examples", "exercices")
     names = sorted(n for n in os.listdir(folder) if n.endswith(".sorvane"))
-    passed = failed = 0
-
-    def check(ok, what, output=""):
-        nonlocal passed, failed
-        if ok:
-            passed += 1
-        else:
-            failed += 1
-            print(f"ÉCHEC {what}\n{output}")
+    tally = Tally()
+    check = tally.check
 
     if len(names) != 12:
         check(False, f"douze exercices attendus, {len(names)} trouvés")
@@ -68,8 +63,7 @@ def main():
             status, out, err = run(exe, opts.emulator, ["--corriger", exercise, empty])
             check(status == 1 and out.endswith(f"\n0 cas sur {cases} réussi\n"),
                   f"{name}: un programme vide ne réussit aucun cas", out)
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
+    return tally.end()
 
 
 if __name__ == "__main__":
