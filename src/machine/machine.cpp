@@ -204,6 +204,46 @@ template <Place place>
   }
 }
 
+// AFFICHER's pieces, out of the dispatch loop, whose jumps would otherwise
+// run through the strings' cleanup.
+[[gnu::noinline]] void appendShown(std::string& line, std::string_view piece) {
+  if (!line.empty()) line += ' ';
+  line += piece;
+}
+
+[[gnu::noinline]] void appendShownValue(std::string& line, Value value) { appendShown(line, Run::display(value)); }
+
+[[gnu::noinline]] void showLine(runtime::Io* io, std::string& line) {
+  if (io != nullptr) io->show(line);
+  line.clear();
+}
+
+// LIRE's reply, asked for and judged outside the dispatch loop: the reply
+// and its text need a scope of their own, which the jumps between
+// instructions may not leave, and nothing the loop keeps in registers (the
+// instruction pointer, the pending value) is handed over by address.
+struct ReadOutcome {
+  enum class State { Stored, Interrupted, Failed, Later } state;
+  Value value;  // the integer read, or the failure
+};
+
+[[gnu::noinline]] ReadOutcome readReply(Run& run, runtime::Io* io, const Instruction& in) {
+  const std::string& name = run.env.nameOf(in.a);
+  runtime::Io::Reply reply;
+  if (io != nullptr) reply = io->read(name);
+  // A Ctrl+C while the reply was awaited stops the run, as in a loop.
+  if (runtime::InterruptionRequested()) return {ReadOutcome::State::Interrupted, {}};
+  if (reply.kind == runtime::Io::Reply::Kind::Later) return {ReadOutcome::State::Later, {}};
+  if (reply.kind != runtime::Io::Reply::Kind::Integer) {
+    return {ReadOutcome::State::Failed,
+            run.fail(reply.kind == runtime::Io::Reply::Kind::End
+                         ? "LIRE " + name + " : l'entrée est finie, « " + name + " » n'a pas reçu de valeur"
+                         : "LIRE " + name + " : « " + reply.text + " » n'est pas un nombre entier",
+                     in)};
+  }
+  return {ReadOutcome::State::Stored, {ValueKind::Integer, reply.value}};
+}
+
 // Both kinds are Integer, which is 0: one test for the two.
 inline bool bothIntegers(ValueKind left, ValueKind right) {
   static_assert(static_cast<int>(ValueKind::Integer) == 0);
@@ -281,17 +321,24 @@ template <Operation cmp, Place left, Place right>
 inline bool truthy(ValueKind kind, std::int64_t number) { return kind != ValueKind::Null && number != 0; }
 
 // The handlers of the instruction that failed at `at`, innermost first: where
-// the run resumes, or nullptr when it ends with `pending` as its value.
-const Instruction* recoverFrom(Run& run, const Places& p, const Instruction* at, Value& pending) {
+// the run resumes (nullptr when it ends) and the value it carries. Out of
+// line and given copies, so that the dispatch loop's places and pending
+// value never have their address taken and stay in registers.
+struct Recovery {
+  const Instruction* resumeAt;
+  Value pending;
+};
+
+[[gnu::noinline]] Recovery recoverFrom(Run& run, const Places p, const Instruction* at, Value pending) {
   const compiler::Code& code = run.code;
   for (std::uint32_t h = code.handlerOf[static_cast<std::size_t>(at - code.instructions.data())];;) {
     const Handler& handler = code.handlers[h];
     switch (handler.action) {
-      case HandlerAction::Return: return nullptr;
+      case HandlerAction::Return: return {nullptr, pending};
       case HandlerAction::Bind: run.store(handler.operand, pending); break;
       case HandlerAction::CatchInto:
         setRegister(p, handler.operand, pending.kind, pending.number);
-        return code.instructions.data() + handler.resume;
+        return {code.instructions.data() + handler.resume, pending};
       case HandlerAction::LeftFirst: {
         const ValueKind kind = p.sk[handler.operand];
         if (kind == ValueKind::Unbound || kind == ValueKind::Error) pending = run.read(true, handler.operand, *at);
@@ -602,54 +649,33 @@ dispatch:
       pending = value;
       goto failed;
     }
-    if (!shownLine.empty()) shownLine += ' ';
-    shownLine += Run::display(value);
+    appendShownValue(shownLine, value);
     ++ip;
     DISPATCH();
   }
 
   CASE(ShowText) : {
-    if (!shownLine.empty()) shownLine += ' ';
-    shownLine += code.messages[ip->a];
+    appendShown(shownLine, code.messages[ip->a]);
     ++ip;
     DISPATCH();
   }
 
   CASE(ShowLine) : {
-    if (options.io != nullptr) options.io->show(shownLine);
-    shownLine.clear();
+    showLine(options.io, shownLine);
     ++ip;
     DISPATCH();
   }
 
   CASE(Read) : {
-    enum class Read { Stored, Interrupted, Failed, Later };
-    // The reply (and its text) lives in a function of its own: the jumps
-    // between instructions may not leave a scope holding such an object.
-    const auto read = [&]() {
-      const std::string& name = env.nameOf(ip->a);
-      runtime::Io::Reply reply;
-      if (options.io != nullptr) reply = options.io->read(name);
-      // A Ctrl+C while the reply was awaited stops the run, as in a loop.
-      if (runtime::InterruptionRequested()) return Read::Interrupted;
-      if (reply.kind == runtime::Io::Reply::Kind::Later) return Read::Later;
-      if (reply.kind != runtime::Io::Reply::Kind::Integer) {
-        pending = run.fail(reply.kind == runtime::Io::Reply::Kind::End
-                               ? "LIRE " + name + " : l'entrée est finie, « " + name + " » n'a pas reçu de valeur"
-                               : "LIRE " + name + " : « " + reply.text + " » n'est pas un nombre entier",
-                           *ip);
-        return Read::Failed;
-      }
-      storeInSlot(run, p, ip->a, ValueKind::Integer, reply.value);
-      return Read::Stored;
-    };
-    switch (read()) {
-      case Read::Interrupted: goto outOfTurns;
-      case Read::Failed: goto failed;
+    const ReadOutcome read = readReply(run, options.io, *ip);
+    switch (read.state) {
+      case ReadOutcome::State::Interrupted: goto outOfTurns;
+      case ReadOutcome::State::Failed: pending = read.value; goto failed;
       // The same instruction reads again when the run resumes.
-      case Read::Later: goto sliceSpent;
-      case Read::Stored: break;
+      case ReadOutcome::State::Later: goto sliceSpent;
+      case ReadOutcome::State::Stored: break;
     }
+    storeInSlot(run, p, ip->a, ValueKind::Integer, read.value.number);
     ++ip;
     DISPATCH();
   }
@@ -710,7 +736,11 @@ outOfTurns:
 
 failed:
   failedAt = code.positions[static_cast<std::size_t>(ip - code.instructions.data())];
-  ip = recoverFrom(run, p, ip, pending);
+  {
+    const Recovery recovery = recoverFrom(run, p, ip, pending);
+    pending = recovery.pending;
+    ip = recovery.resumeAt;
+  }
   if (ip == nullptr) return {Outcome::State::Finished, run.box(pending)};
   DISPATCH();
 }
