@@ -34,7 +34,12 @@ const runtime::Error* failureOf(const runtime::Object& result) {
 }
 
 SteppedRun::SteppedRun(std::string source, Options options)
-    : env(environmentWith(options)), run(std::move(source), *env, programOptions(options)), map(run.source()) {}
+    : env(environmentWith(options)), run(std::move(source), *env, programOptions(options)) {}
+
+const lexer::SourceMap& SteppedRun::lines() const {
+  if (!map) map.emplace(run.source());
+  return *map;
+}
 
 SteppedRun::Pause SteppedRun::advance() {
   const machine::Outcome outcome = run.resume();
@@ -43,7 +48,7 @@ SteppedRun::Pause SteppedRun::advance() {
     case machine::Outcome::State::SliceSpent: return Pause::SliceSpent;
     case machine::Outcome::State::Stepped: break;
   }
-  line = map.lineOf(outcome.position);
+  line = lines().lineOf(outcome.position);
   return Pause::Step;
 }
 
@@ -66,7 +71,7 @@ runtime::ObjectRef SteppedRun::shownResult() const {
   if (error == nullptr || error->Origin == runtime::kNoPosition) return value;
   if (!withLine) {
     withLine = runtime::makeError(
-        "Ligne " + std::to_string(map.lineOf(error->Origin)) + " : " + checker::visibleText(error->Message),
+        "Ligne " + std::to_string(lines().lineOf(error->Origin)) + " : " + checker::visibleText(error->Message),
         error->Origin);
   }
   return withLine;
@@ -93,7 +98,7 @@ explain::RuntimeErrorNote SteppedRun::failureNote() const {
 
 std::size_t SteppedRun::failureLine() const {
   if (failureOf(result()) == nullptr || run.failurePosition() == runtime::kNoPosition) return 0;
-  return map.lineOf(run.failurePosition());
+  return lines().lineOf(run.failurePosition());
 }
 
 }  // namespace frontend

@@ -66,7 +66,7 @@ class SteppedRun {
   // At a step: the line (from 1) of the statement that ran.
   std::size_t stepLine() const { return line; }
   const runtime::Environment& variables() const { return *env; }
-  const lexer::SourceMap& lines() const { return map; }
+  const lexer::SourceMap& lines() const;
 
   // Once finished.
   bool finished() const { return run.finished(); }
@@ -88,7 +88,8 @@ class SteppedRun {
   std::unique_ptr<runtime::Environment> env;
   evaluator::ProgramRun run;
   mutable runtime::ObjectRef withLine;
-  lexer::SourceMap map;
+  // Made when first asked for: a plain run of a long file never needs it.
+  mutable std::optional<lexer::SourceMap> map;
   std::size_t line = 0;
 };
 
