@@ -15,8 +15,11 @@
 #include "machine/machine.h"
 #include "runtime/interruption.h"
 #include "tree_shape.h"
+#include "report_texts.h"
 
 namespace {
+
+using testing_support::bindingsOf;
 
 using runtime::ObjectRef;
 
@@ -24,14 +27,6 @@ std::string describe(const ObjectRef& value) {
   return std::string(value->Type()) + " " + value->String();
 }
 
-std::string bindingsOf(const runtime::Environment& env) {
-  std::string out;
-  for (const auto& binding : env.GetAll()) {
-    if (!out.empty()) out += ", ";
-    out += binding.name + "=" + binding.value->String();
-  }
-  return out;
-}
 
 ObjectRef run(const std::string& source, runtime::Environment& env) {
   const auto program = testing_support::parse(source);

@@ -35,7 +35,7 @@ frontend::CaseSetting at(token::Level level, std::chrono::milliseconds limit = f
   return setting;
 }
 
-constexpr const char* kSum = "somme = 0\nBOUCLE i DE 1 A n\nsomme = somme + i\nFIN\n";
+constexpr const char* kSumProgram = "somme = 0\nBOUCLE i DE 1 A n\nsomme = somme + i\nFIN\n";
 
 TEST(ExerciseCase, GivensAreBoundBeforeTheProgram) {
   // 1 + 2 + 3 + 4 = 10; for n = 0 the loop never runs.
@@ -44,12 +44,12 @@ TEST(ExerciseCase, GivensAreBoundBeforeTheProgram) {
     std::int64_t sum;
   } rows[] = {{4, 10}, {0, 0}, {1, 1}};
   for (const auto& row : rows) {
-    const CaseRun run = frontend::runCase(kSum, caseOf({{"n", integer(row.n)}}), {"somme", "i"}, {});
+    const CaseRun run = frontend::runCase(kSumProgram, caseOf({{"n", integer(row.n)}}), {"somme", "i"}, {});
     EXPECT_EQ(run.end, CaseRun::End::Finished);
     ASSERT_EQ(run.values.size(), 2U);
     EXPECT_EQ(run.values[0].value, integer(row.sum)) << row.n;
   }
-  const CaseRun none = frontend::runCase(kSum, caseOf({{"n", integer(0)}}), {"i"}, {});
+  const CaseRun none = frontend::runCase(kSumProgram, caseOf({{"n", integer(0)}}), {"i"}, {});
   EXPECT_FALSE(none.values[0].value.has_value());
   EXPECT_EQ(none.values[0].text, "sans valeur");
 }
@@ -95,7 +95,7 @@ TEST(ExerciseCase, AfficherFloodIsKeptToABound) {
 
 TEST(ExerciseCase, TheTraceRecordsEveryStepWithTheGivens) {
   stepper::Trace trace(20);
-  frontend::runCase(kSum, caseOf({{"n", integer(3)}}), {}, at(token::Level::One, frontend::kDefaultCaseLimit, &trace));
+  frontend::runCase(kSumProgram, caseOf({{"n", integer(3)}}), {}, at(token::Level::One, frontend::kDefaultCaseLimit, &trace));
   // somme = 0, then for each of 3 turns the body's one statement, then the loop itself.
   EXPECT_EQ(trace.steps(), 5U);
   ASSERT_FALSE(trace.columns().empty());
@@ -105,9 +105,9 @@ TEST(ExerciseCase, TheTraceRecordsEveryStepWithTheGivens) {
 TEST(ExerciseVerdict, ComparesValuesAndShownLines) {
   exercise::Case c = caseOf({{"n", integer(4)}});
   c.expected = {{"somme", integer(10)}};
-  EXPECT_TRUE(frontend::casePassed(c, frontend::runCase(kSum, c, frontend::namesAsked(c, {}), {})));
+  EXPECT_TRUE(frontend::casePassed(c, frontend::runCase(kSumProgram, c, frontend::namesAsked(c, {}), {})));
   c.expected = {{"somme", integer(11)}};
-  EXPECT_FALSE(frontend::casePassed(c, frontend::runCase(kSum, c, frontend::namesAsked(c, {}), {})));
+  EXPECT_FALSE(frontend::casePassed(c, frontend::runCase(kSumProgram, c, frontend::namesAsked(c, {}), {})));
   // A boolean is not the integer 1.
   c.expected = {{"b", Value{Value::Kind::Boolean, 0, true}}};
   EXPECT_FALSE(frontend::casePassed(c, frontend::runCase("b = 1", c, frontend::namesAsked(c, {}), {})));

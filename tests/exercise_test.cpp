@@ -13,7 +13,7 @@ namespace {
 
 using exercise::Value;
 
-const char* const kSum =
+const char* const kSumExercise =
     "# EXERCICE : Somme des entiers de 1 à n\n"
     "# Calculez dans somme la somme 1 + 2 + ... + n.\n"
     "# Pour n = 0, la somme vaut 0.\n"
@@ -32,7 +32,7 @@ const char* const kSum =
     "FIN\n";
 
 TEST(ExerciseBlock, ReadsTitleStatementGivensAndCases) {
-  const exercise::Reading reading = exercise::read(kSum);
+  const exercise::Reading reading = exercise::read(kSumExercise);
   ASSERT_TRUE(reading.problems.empty()) << reading.problems.front().message;
   const exercise::Exercise& ex = reading.exercise;
   EXPECT_EQ(ex.level, token::Level::One);
@@ -167,7 +167,7 @@ TEST(ExerciseProblems, ACaseThatExpectsNothingCannotGrade) {
 }
 
 TEST(FilledExercise, ReplacesExpectedLinesAndDropsTheProgram) {
-  const exercise::Reading reading = exercise::read(kSum);
+  const exercise::Reading reading = exercise::read(kSumExercise);
   ASSERT_TRUE(reading.problems.empty());
   const std::vector<exercise::Results> results = {
       {{{"somme", Value{Value::Kind::Integer, 0, false}}}, {}},

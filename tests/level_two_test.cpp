@@ -16,15 +16,18 @@
 #include "runtime/interruption.h"
 #include "runtime/io.h"
 #include "token/level.h"
+#include "report_texts.h"
 
 namespace {
+
+using testing_support::bindingsOf;
 
 using runtime::ObjectRef;
 
 // Lines shown are kept; replies are given in order, then input ends.
-class Recorder : public runtime::Io {
+class ShownAndRead : public runtime::Io {
  public:
-  explicit Recorder(std::vector<std::string> replies) : replies(replies.begin(), replies.end()) {}
+  explicit ShownAndRead(std::vector<std::string> replies) : replies(replies.begin(), replies.end()) {}
   void show(std::string_view line) override { shown.emplace_back(line); }
   Reply read(std::string_view name) override {
     asked.emplace_back(name);
@@ -44,14 +47,6 @@ class Recorder : public runtime::Io {
   std::deque<std::string> replies;
 };
 
-std::string bindingsOf(const runtime::Environment& env) {
-  std::string out;
-  for (const auto& binding : env.GetAll()) {
-    if (!out.empty()) out += ", ";
-    out += binding.name + "=" + binding.value->String();
-  }
-  return out;
-}
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string out;
@@ -78,7 +73,7 @@ TEST_P(LevelTwo, GivesResultBindingsAndLines) {
   for (const std::size_t piece : {std::size_t{1}, evaluator::kPieceInstructions}) {
     SCOPED_TRACE("piece of " + std::to_string(piece) + " instructions");
     auto env = runtime::NewEnvironment();
-    Recorder io(c.replies);
+    ShownAndRead io(c.replies);
     evaluator::ProgramRun::Options options;
     options.pieceInstructions = piece;
     options.level = token::Level::Two;

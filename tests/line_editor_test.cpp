@@ -28,7 +28,7 @@ namespace {
 using lineedit::Editor;
 using lineedit::Terminal;
 
-const std::string kPrompt = "> ";
+const std::string kEditorPrompt = "> ";
 const std::string kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C", kLeft = "\x1b[D";
 const std::string kHome = "\x1b[H", kEnd = "\x1b[F", kDelete = "\x1b[3~";
 const std::string kPasteStart = "\x1b[200~", kPasteEnd = "\x1b[201~";
@@ -109,10 +109,10 @@ struct EditorRig {
   explicit EditorRig(int columns = 80, bool colour = false, std::size_t maxLineBytes = 65535,
                      token::Level level = token::Level::One)
       : terminal(columns),
-        editor(terminal, lineedit::EditorSettings{kPrompt, colour, maxLineBytes, 4 * 1024 * 1024, level}, history,
+        editor(terminal, lineedit::EditorSettings{kEditorPrompt, colour, maxLineBytes, 4 * 1024 * 1024, level}, history,
                nullptr) {
     // The session writes the prompt before each line.
-    terminal.screen.write(kPrompt);
+    terminal.screen.write(kEditorPrompt);
   }
 
   // The next line, which must be one.
@@ -120,7 +120,7 @@ struct EditorRig {
     std::string text;
     EXPECT_EQ(editor.readLine(text), Editor::Outcome::Line);
     EXPECT_FALSE(terminal.editing) << "raw mode must end with the line";
-    terminal.screen.write(kPrompt);
+    terminal.screen.write(kEditorPrompt);
     return text;
   }
 
@@ -208,7 +208,7 @@ TEST(LineEditor, EnteredLinesGoToTheHistoryFile) {
     lineedit::History history;
     lineedit::HistoryFile file(path);
     ScriptedTerminal terminal;
-    Editor editor(terminal, lineedit::EditorSettings{kPrompt, false, 65535}, history, &file);
+    Editor editor(terminal, lineedit::EditorSettings{kEditorPrompt, false, 65535}, history, &file);
     terminal.type("x = 1\r   \rx = 1\ry = 2\r");
     std::string line;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(editor.readLine(line), Editor::Outcome::Line);
@@ -230,13 +230,13 @@ TEST(LineEditor, CtrlCDropsTheLineAndCtrlDOnAnEmptyLineEndsTheInput) {
   EXPECT_FALSE(rig.terminal.editing);
 
   // The terminal's own Ctrl+C (SIGINT) does the same.
-  rig.terminal.screen.write("\r\n" + kPrompt);
+  rig.terminal.screen.write("\r\n" + kEditorPrompt);
   rig.terminal.type("def");
   rig.terminal.signal(Terminal::Event::Interrupted);
   EXPECT_EQ(rig.editor.readLine(line), Editor::Outcome::Interrupted);
   EXPECT_EQ(rig.terminal.screen.rows().back(), "> def^C");
 
-  rig.terminal.screen.write("\r\n" + kPrompt);
+  rig.terminal.screen.write("\r\n" + kEditorPrompt);
   rig.terminal.type("x\x04\x7f\x04");  // Ctrl+D after text does not end it
   EXPECT_EQ(rig.editor.readLine(line), Editor::Outcome::End);
   EXPECT_EQ(rig.terminal.readsPastTheScript, 0);
@@ -288,7 +288,7 @@ TEST(LineEditor, TypingStopsAtTheLimitButAPastedLineIsKeptWholeForTheReaderToRef
 TEST(LineEditor, APasteKeepsItsFirstBytesUpToItsLimit) {
   ScriptedTerminal terminal;
   lineedit::History history;
-  lineedit::EditorSettings settings{kPrompt, false, 100};
+  lineedit::EditorSettings settings{kEditorPrompt, false, 100};
   settings.maxPasteBytes = 8;
   Editor editor(terminal, settings, history, nullptr);
   // Four lines of two bytes fill the eight: the rest of the paste is dropped.
@@ -412,7 +412,7 @@ TEST(LineEditor, ColoursTheWordsOfItsLevel) {
 
 TEST(LineEditor, CtrlLClearsTheScreenAndRedrawsTheLineAtTheTop) {
   EditorRig rig;
-  rig.terminal.screen.write("\r\nearlier output\r\n" + kPrompt);
+  rig.terminal.screen.write("\r\nearlier output\r\n" + kEditorPrompt);
   rig.terminal.type("abc\x0c" "d\r");
   EXPECT_EQ(rig.line(), "abcd");
   EXPECT_EQ(rig.terminal.screen.rows(), (std::vector<std::string>{"> abcd", ">"}));
@@ -426,7 +426,7 @@ TEST(LineEditor, AResizeRedrawsForTheNewWidth) {
     // was drawn, with the cursor at the same place in it.
     rig.terminal.width = 12;
     rig.terminal.screen = ScreenModel(12);
-    rig.terminal.screen.write(kPrompt + "0123456789abcdefghij");
+    rig.terminal.screen.write(kEditorPrompt + "0123456789abcdefghij");
   });
   rig.terminal.signal(Terminal::Event::Resized);
   rig.terminal.type(kHome + "X\x05" "Y");

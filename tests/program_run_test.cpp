@@ -9,19 +9,14 @@
 #include "evaluator/program_run.h"
 #include "lexer/source_map.h"
 #include "runtime/interruption.h"
+#include "report_texts.h"
 
 namespace {
 
+using testing_support::bindingsOf;
+
 using machine::Outcome;
 
-std::string bindingsOf(const runtime::Environment& env) {
-  std::string out;
-  for (const auto& binding : env.GetAll()) {
-    if (!out.empty()) out += ", ";
-    out += binding.name + "=" + binding.value->String();
-  }
-  return out;
-}
 
 // The line of each step, with the bindings right after it, then the value.
 std::vector<std::string> stepsOf(const std::string& source, std::size_t piece) {

@@ -17,22 +17,20 @@
 #include "repl/variables.h"
 #include "parser/parser.h"
 #include "token/level.h"
+#include "session_texts.h"
 
 namespace {
+
+using testing_support::goodbye;
+using testing_support::kPrompt;
+using testing_support::welcome;
 
 using runtime::makeBoolean;
 using runtime::makeError;
 using runtime::makeInteger;
 using runtime::nullValue;
 
-// The flag is the regional indicator pair U+1F1EB U+1F1F7.
-const std::string kPrompt = "\U0001F1EB\U0001F1F7 >> ";
 
-std::string welcome() {
-  std::ostringstream out;
-  repl::printWelcomeBanner(out);
-  return out.str();
-}
 
 std::string help() {
   std::ostringstream out;
@@ -40,11 +38,6 @@ std::string help() {
   return out.str();
 }
 
-std::string goodbye() {
-  std::ostringstream out;
-  repl::printGoodbye(out);
-  return out.str();
-}
 
 std::string session(const std::string& input) {
   std::istringstream in(input);

@@ -17,12 +17,16 @@
 #include "web/page_io.h"
 #include "web/page_session.h"
 #include "web/program_run.h"
+#include "report_texts.h"
+#include "session_texts.h"
 
 namespace {
 
+using testing_support::kPrompt;
+using testing_support::withoutDuration;
+
 using State = web::PageRun::State;
 
-const std::string kPrompt = "\U0001F1EB\U0001F1F7 >> ";
 const auto kNoon = [] { return std::string("12:00:00 - 01/02/2026"); };
 constexpr std::chrono::milliseconds kBudget(200);
 
@@ -37,9 +41,6 @@ const std::string kSeconds =
     "s = reste % 60\n"
     "AFFICHER secondes, \"secondes font\", heures, \"h\", minutes, \"min\", s, \"s\"\n";
 
-std::string withoutDuration(const std::string& report) {
-  return std::regex_replace(report, std::regex("Temps d'exécution: \\S+"), "Temps d'exécution: -");
-}
 
 // Runs on, over slices, until the run pauses or ends.
 State runOn(web::PageRun& run, bool toNextStep = false) {

@@ -22,16 +22,19 @@
 #include "frontend/file_run.h"
 #include "frontend/report.h"
 #include "stepper/trace_table.h"
+#include "report_texts.h"
+#include "session_texts.h"
 
 namespace {
 
-const std::string kPrompt = "\U0001F1EB\U0001F1F7 >> ";
+using testing_support::goodbye;
+using testing_support::kPrompt;
+using testing_support::welcome;
+using testing_support::withoutDuration;
+
 const std::string kRunaway = "BOUCLE i DE 1 A 1000000000000 x = x + i FIN";
 
 // A report without its duration, which differs from run to run.
-std::string withoutDuration(const std::string& report) {
-  return std::regex_replace(report, std::regex("Temps d'exécution: \\S+"), "Temps d'exécution: -");
-}
 
 // A whole run, without steps, to its end.
 web::RunOutcome runWhole(std::string_view fileName, std::string source) {
@@ -40,17 +43,7 @@ web::RunOutcome runWhole(std::string_view fileName, std::string source) {
   return run.outcome();
 }
 
-std::string goodbye() {
-  std::ostringstream out;
-  repl::printGoodbye(out);
-  return out.str();
-}
 
-std::string welcome() {
-  std::ostringstream out;
-  repl::printWelcomeBanner(out);
-  return out.str();
-}
 
 TEST(PageSession, OpensWithTheBannerAndThePrompt) {
   web::PageSession session;

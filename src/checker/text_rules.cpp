@@ -65,7 +65,7 @@ constexpr QuotePair kQuotes[] = {
     {U'‘', U'’'}, {U'’', U'’'},   {U'„', U'“'}, {U'»', U'«'},
 };
 
-bool isArithmetic(TokenType type) {
+bool isBasicArithmetic(TokenType type) {
   return type == TokenType::Plus || type == TokenType::Minus || type == TokenType::Asterisk ||
          type == TokenType::Slash;
 }
@@ -128,12 +128,12 @@ class TextRules {
     if (op == 0) return {};
     const std::size_t i = op - 1;
     if (t[i].type != TokenType::Ident && t[i].type != TokenType::Int) return {};
-    if (i > 0 && (isArithmetic(t[i - 1].type) || t[i - 1].type == TokenType::RParen)) return {};
+    if (i > 0 && (isBasicArithmetic(t[i - 1].type) || t[i - 1].type == TokenType::RParen)) return {};
     return std::string(t[i].text);
   }
   std::string operandAfter(std::size_t i) const {
     if (i >= t.size() || (t[i].type != TokenType::Ident && t[i].type != TokenType::Int)) return {};
-    if (i + 1 < t.size() && (isArithmetic(t[i + 1].type) || t[i + 1].type == TokenType::LParen)) return {};
+    if (i + 1 < t.size() && (isBasicArithmetic(t[i + 1].type) || t[i + 1].type == TokenType::LParen)) return {};
     return std::string(t[i].text);
   }
 

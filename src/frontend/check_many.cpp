@@ -12,7 +12,7 @@ namespace frontend {
 
 namespace {
 
-struct Row {
+struct FileCounts {
   std::string name;
   std::string errors;
   std::string warnings;
@@ -34,17 +34,17 @@ std::string cells(const std::vector<std::string>& texts, const std::vector<std::
   return line + "\n";
 }
 
-std::string table(const std::vector<Row>& rows) {
+std::string table(const std::vector<FileCounts>& rows) {
   const std::vector<std::string> heading = {"Fichier", "Erreurs", "Avertissements"};
   std::vector<std::size_t> widths;
   for (const std::string& title : heading) widths.push_back(text::codePointCount(title));
-  for (const Row& row : rows) {
+  for (const FileCounts& row : rows) {
     widths[0] = std::max(widths[0], text::codePointCount(row.name));
     widths[1] = std::max(widths[1], text::codePointCount(row.errors));
     widths[2] = std::max(widths[2], text::codePointCount(row.warnings));
   }
   std::string text = rule(widths, "┌", "┬", "┐") + cells(heading, widths) + rule(widths, "├", "┼", "┤");
-  for (const Row& row : rows) text += cells({row.name, row.errors, row.warnings}, widths);
+  for (const FileCounts& row : rows) text += cells({row.name, row.errors, row.warnings}, widths);
   return text + rule(widths, "└", "┴", "┘");
 }
 
@@ -52,7 +52,7 @@ std::string table(const std::vector<Row>& rows) {
 
 int printChecks(std::ostream& out, const std::vector<std::string>& paths, const CheckSetting& setting) {
   const ProgramFiles found = programFiles(out, paths);
-  std::vector<Row> rows;
+  std::vector<FileCounts> rows;
   std::size_t withErrors = 0;
   for (const ProgramFile& file : found.files) {
     repl::write(out, "📄 " + file.shown + "\n\n");
