@@ -35,7 +35,10 @@ build() {
   if [ -f build-fuzz/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' build-fuzz/CMakeCache.txt; then
     rm -rf build-fuzz/CMakeCache.txt build-fuzz/CMakeFiles
   fi
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_FUZZ=ON \
+  # -O1 with line tables only, as fuzzing builds usually are: a crash names
+  # its lines, and the build takes half the time of -O2 -g.
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DSORVANE_FUZZ=ON \
     -DSORVANE_TESTS=OFF >/dev/null
   cmake --build build-fuzz -j2 --target "${targets[@]/#/fuzz-}"
 }
