@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -576,6 +577,41 @@ TEST(CheckerLimit, KeepsTheFirstInTextOrder) {
     const std::size_t kept = std::min<std::size_t>(limit, 4);
     EXPECT_EQ(found(limited.diagnostics), found({all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept)}));
     EXPECT_EQ(limited.stopped, limit < 4);
+  }
+}
+
+// Past its limit the checker stops keeping what it finds; what it shows must
+// still be exactly the first problems of the whole text. Each text repeats a
+// line hundreds of times, so that each kind of rule (the text's, the
+// parse's, the tree's, and problems explained away by an earlier one) finds
+// far more than a small limit.
+TEST(CheckerLimit, ACutNeverChangesTheFirstProblems) {
+  const auto repeated = [](const std::string& head, const std::string& line) {
+    std::string text = head;
+    for (int i = 0; i < 400; ++i) text += std::regex_replace(line, std::regex("#"), std::to_string(i));
+    return text;
+  };
+  const std::string texts[] = {
+      repeated("", "x = 1,5\n"),                          // read in the text
+      repeated("", "x# = \n"),                            // the parse finds no value
+      repeated("", "y = z# + 1\n"),                       // the tree: never assigned
+      repeated("", "a# = 1,5 + \nb# = c# * 2\n"),         // all three, mixed
+      repeated("SI x ALORS\n", "y = \n"),                // explained by a construct left open
+      repeated("x = 1\n", "y = x 2,5 *\n"),              // a text error, then its consequences
+      repeated("# niveau 2\n", "AFFICHER\nLIRE\n"),      // level 2's own statements
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing_support::printable(text));
+    const std::vector<Diagnostic> all = checker::check(text);
+    ASSERT_GT(all.size(), 200u);
+    for (const std::size_t limit : {std::size_t{1}, std::size_t{7}, std::size_t{60}, all.size() - 1}) {
+      SCOPED_TRACE(limit);
+      checker::Options options;
+      options.limit = limit;
+      const checker::Checked limited = checker::checkUpToLimit(text, options);
+      EXPECT_EQ(found(limited.diagnostics), found({all.begin(), all.begin() + static_cast<std::ptrdiff_t>(limit)}));
+      EXPECT_TRUE(limited.stopped);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -112,13 +113,12 @@ Diagnostic diagnosticOf(const Finding& finding, std::string_view source, Positio
 
 bool isError(const Finding& finding) { return rowOf(finding.code).severity == Severity::Error; }
 
-}  // namespace
+constexpr std::size_t kEverything = static_cast<std::size_t>(-1);
 
-std::vector<Diagnostic> check(std::string_view source, const Options& options) {
-  return checkUpToLimit(source, options).diagnostics;
-}
-
-Checked checkUpToLimit(std::string_view source, const Options& options) {
+// The check with each producer keeping at most cap findings. Nothing when
+// what was kept cannot tell the first options.limit problems for sure: then
+// the caller checks again keeping everything.
+std::optional<Checked> checkKeeping(std::string_view source, const Options& options, std::size_t cap) {
   // The text is read where it lies, never copied: the tokens in a few bytes
   // each, and the tree a statement at a time.
   const token::Level level = options.level.value_or(token::levelOfSource(source));
@@ -132,11 +132,18 @@ Checked checkUpToLimit(std::string_view source, const Options& options) {
 
   // A file starts with no name; a session line with the store's, when known.
   const bool namesKnown = options.mode == Mode::File || options.knownName;
-  TreeFacts tree = treeFacts(p, tokens, namesKnown ? &options.knownName : nullptr, level);
+  TreeFacts tree = treeFacts(p, tokens, namesKnown ? &options.knownName : nullptr, level, log, cap);
 
   const Context context{source, tokens, map, options.mode, level, tree.assignedNames, options.knownName};
-  std::vector<Finding> onItsOwn = textFindings(context);
+  TextFindings text = textFindings(context, cap);
+  std::vector<Finding> onItsOwn = std::move(text.findings);
+  // Before this offset every producer kept all it found.
+  const std::size_t whole = std::min(text.keptBefore, tree.keptBefore);
+  const auto pastWhole = [whole](const Finding& f) { return f.offset >= whole; };
+  std::erase_if(onItsOwn, pastWhole);
   ParseFindings parsed = parseFindings(context, log.failures, tree.emptyStatements);
+  std::erase_if(parsed.findings, pastWhole);
+  std::erase_if(tree.findings, pastWhole);
 
   std::vector<Finding> all;
   for (Finding& f : parsed.findings) {
@@ -199,7 +206,24 @@ Checked checkUpToLimit(std::string_view source, const Options& options) {
     out.diagnostics.push_back(diagnosticOf(f, source, cursor));
     if (level == token::Level::One) out.diagnostics.back().levelHint = levelHintOf(f, source, options.mode);
   }
+  // Past `whole` more may lie: the first problems are known only when more
+  // than the limit were found before it.
+  if (whole != kEverything && !out.stopped) return std::nullopt;
   return out;
+}
+
+}  // namespace
+
+Checked checkUpToLimit(std::string_view source, const Options& options) {
+  // Twice the limit and some: enough, unless most of what is found is
+  // explained away by other problems.
+  const std::size_t cap = options.limit >= kEverything / 4 ? kEverything : 2 * options.limit + 64;
+  if (std::optional<Checked> checked = checkKeeping(source, options, cap)) return std::move(*checked);
+  return *checkKeeping(source, options, kEverything);
+}
+
+std::vector<Diagnostic> check(std::string_view source, const Options& options) {
+  return checkUpToLimit(source, options).diagnostics;
 }
 
 }  // namespace checker

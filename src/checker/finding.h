@@ -35,6 +35,18 @@ struct Finding {
   Standing standing = Standing::Consequence;
 };
 
+// How many findings a producer keeps before it stops storing them: beyond
+// that, only where the first one left out lies is remembered. A text of
+// millions of mistakes then costs no more memory than a sound one.
+struct Keeping {
+  std::size_t cap = static_cast<std::size_t>(-1);
+  // The smallest offset of a finding left out: everything before it is whole.
+  std::size_t keptBefore = static_cast<std::size_t>(-1);
+
+  bool full(std::size_t kept) const { return kept >= cap; }
+  void leaveOut(std::size_t offset) { keptBefore = offset < keptBefore ? offset : keptBefore; }
+};
+
 // What every rule reads.
 struct Context {
   std::string_view source;

@@ -16,8 +16,12 @@ namespace checker {
 // Collects the failures of one parse, in the order they happen.
 class RecordedFailures final : public parser::FailureLog {
  public:
-  void record(const parser::ParseFailure& failure) override { failures.push_back(failure); }
+  void record(const parser::ParseFailure& failure) override {
+    if (!closed) failures.push_back(failure);
+  }
   std::vector<parser::ParseFailure> failures;
+  // Set once enough was found: the statements parsed after record nothing.
+  bool closed = false;
 };
 
 struct ParseFindings {

@@ -72,7 +72,9 @@ bool isBasicArithmetic(TokenType type) {
 
 class TextRules {
  public:
-  explicit TextRules(const Context& context) : c(context), t(context.tokens) {}
+  TextRules(const Context& context, std::size_t cap) : c(context), t(context.tokens) { keeping.cap = cap; }
+
+  std::size_t keptBefore() const { return keeping.keptBefore; }
 
   std::vector<Finding> run() {
     // Tried in this order at each token; the first that reads it wins.
@@ -99,6 +101,7 @@ class TextRules {
 
  private:
   void add(Code code, std::size_t offset, std::size_t length, std::vector<std::string> args) {
+    if (keeping.full(found.size())) return keeping.leaveOut(offset);
     found.push_back({code, offset, length, std::move(args), Standing::OnItsOwn});
   }
 
@@ -521,6 +524,7 @@ class TextRules {
   const Context& c;
   const SourceTokens& t;
   std::vector<Finding> found;
+  Keeping keeping;
   std::size_t lineOfLastKeyword = 0;
   mutable std::size_t loopAnswerLine = 0;
   mutable bool loopAnswer = false;
@@ -528,6 +532,10 @@ class TextRules {
 
 }  // namespace
 
-std::vector<Finding> textFindings(const Context& context) { return TextRules(context).run(); }
+TextFindings textFindings(const Context& context, std::size_t cap) {
+  TextRules rules(context, cap);
+  std::vector<Finding> findings = rules.run();
+  return {std::move(findings), rules.keptBefore()};
+}
 
 }  // namespace checker

@@ -9,6 +9,12 @@
 
 namespace checker {
 
-std::vector<Finding> textFindings(const Context& context);
+struct TextFindings {
+  std::vector<Finding> findings;
+  // Findings at this offset and after were left out past the cap.
+  std::size_t keptBefore;
+};
+
+TextFindings textFindings(const Context& context, std::size_t cap);
 
 }  // namespace checker

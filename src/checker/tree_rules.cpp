@@ -75,13 +75,25 @@ class TreeWalk {
   TreeWalk(const SourceTokens& tokens, const std::function<bool(std::string_view)>* known, token::Level level)
       : t(tokens), knownName(known), levelTwo(level == token::Level::Two) {}
 
-  TreeFacts run(parser::Parser& parser) {
+  TreeFacts run(parser::Parser& parser, RecordedFailures& log, std::size_t cap) {
     ast::Arena arena;
     for (ast::Statement* statement; (statement = parser.NextStatement(arena)) != nullptr; arena.reset()) {
+      const std::size_t findingsBefore = facts.findings.size();
+      if (!keeping && facts.keptBefore == static_cast<std::size_t>(-1)) {
+        facts.keptBefore = ast::statementOffset(*statement);
+      }
       if (!facts.noStatement) twoValuesInARow(*statement);
       facts.noStatement = false;
       push(statement, false);
       walkPending();
+      if (!keeping) {
+        facts.findings.resize(findingsBefore);
+      } else if (facts.findings.size() + log.failures.size() + facts.emptyStatements.size() >= cap) {
+        // Whole statements are kept or left out, so that what a failure
+        // of the parse makes of its statement is never cut in two.
+        keeping = false;
+        log.closed = true;
+      }
     }
     return std::move(facts);
   }
@@ -188,7 +200,7 @@ class TreeWalk {
         break;
       case ast::NodeKind::ExpressionStatement: {
         const auto& s = static_cast<const ast::ExpressionStatement&>(node);
-        if (s.Expression == nullptr) facts.emptyStatements.insert(s.Token.Offset);
+        if (s.Expression == nullptr && keeping) facts.emptyStatements.insert(s.Token.Offset);
         push(s.Expression, false);
         break;
       }
@@ -307,13 +319,15 @@ class TreeWalk {
   std::set<std::string, std::less<>> reported;  // one warning a name
   std::vector<Step> pending;
   TreeFacts facts;
+  bool keeping = true;  // findings still stored
 };
 
 }  // namespace
 
 TreeFacts treeFacts(parser::Parser& parser, const SourceTokens& tokens,
-                    const std::function<bool(std::string_view)>* known, token::Level level) {
-  return TreeWalk(tokens, known, level).run(parser);
+                    const std::function<bool(std::string_view)>* known, token::Level level, RecordedFailures& log,
+                    std::size_t cap) {
+  return TreeWalk(tokens, known, level).run(parser, log, cap);
 }
 
 }  // namespace checker

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "checker/finding.h"
+#include "checker/parse_rules.h"
 #include "parser/parser.h"
 
 namespace checker {
@@ -25,6 +26,10 @@ struct TreeFacts {
   std::vector<Finding> findings;
   // The text holds no statement at all.
   bool noStatement = true;
+  // Once findings, failures and empty statements reached the cap, the
+  // statement starting here and those after it kept none (their names
+  // still count as assigned).
+  std::size_t keptBefore = static_cast<std::size_t>(-1);
 };
 
 // Parses the rest of the text through parser a statement at a time, each
@@ -33,7 +38,9 @@ struct TreeFacts {
 // known: whether a name has a value before the text runs (the session's
 // store); null when that is not known, and then no name is reported as read
 // before it has a value.
+// log: where the parser records its failures; closed past the cap.
 TreeFacts treeFacts(parser::Parser& parser, const SourceTokens& tokens,
-                    const std::function<bool(std::string_view)>* known, token::Level level);
+                    const std::function<bool(std::string_view)>* known, token::Level level, RecordedFailures& log,
+                    std::size_t cap);
 
 }  // namespace checker
