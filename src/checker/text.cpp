@@ -105,8 +105,13 @@ std::string visibleText(std::string_view text) {
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
     const Character c = characterAt(text, at);
-    const bool plain = c.valid && c.codePoint >= 0x20 && !(c.codePoint >= 0x7F && c.codePoint < 0xA0);
-    out += plain ? std::string(text.substr(at, c.bytes)) : shownCharacter(text, at);
+    if (!c.valid) {
+      out += shownCharacter(text, at);
+    } else if (c.codePoint < 0x20 || text::isConcealing(c.codePoint)) {
+      out += text::escapedCodePoint(c.codePoint);
+    } else {
+      out += text.substr(at, c.bytes);
+    }
     at += c.bytes;
   }
   return out;

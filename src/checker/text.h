@@ -32,9 +32,10 @@ std::string asName(std::string_view word);
 // hides or turns text, "\xE9" for a byte that is no character.
 std::string shownCharacter(std::string_view text, std::size_t at);
 
-// The text with every control character and every byte that is no UTF-8
-// shown as shownCharacter shows it: what a program prints reaches the
-// terminal only so.
+// The text with every control character and every character that hides or
+// turns text written as "<U+001B>", as paths and quoted lines show them, and
+// every byte that is no UTF-8 as "\xE9": what a program prints or is told
+// reaches the terminal only so.
 std::string visibleText(std::string_view text);
 
 }  // namespace checker
