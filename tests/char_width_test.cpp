@@ -2,10 +2,18 @@
 // editor's cursor and wrapping are only right if these are.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 
+#include "files/windows_api.h"
 #include "text/char_width.h"
+
+#ifndef _WIN32
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -154,5 +162,71 @@ TEST(CharWidth, TheClusterBeforeIsTheOneAWalkFromTheStartFinds) {
   }
 }
 
-}  // namespace
+// Two pages: the first can be neither read nor written, the second holds a
+// line's end. A view of the line starts in the first page, so that any look
+// at the line's start faults.
+class LineWithUnreadableStart {
+ public:
+  explicit LineWithUnreadableStart(std::string_view end) {
+#ifdef _WIN32
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    page = info.dwPageSize;
+    memory = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    DWORD old;
+    if (memory != nullptr) VirtualProtect(memory, page, PAGE_NOACCESS, &old);
+#else
+    page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    memory = mapped == MAP_FAILED ? nullptr : static_cast<char*>(mapped);
+    if (memory != nullptr) mprotect(memory, page, PROT_NONE);
+#endif
+    if (memory != nullptr && end.size() <= page) std::memcpy(memory + page, end.data(), end.size());
+    size = end.size();
+  }
+  ~LineWithUnreadableStart() {
+#ifdef _WIN32
+    if (memory != nullptr) VirtualFree(memory, 0, MEM_RELEASE);
+#else
+    if (memory != nullptr) munmap(memory, 2 * page);
+#endif
+  }
+  LineWithUnreadableStart(const LineWithUnreadableStart&) = delete;
+  LineWithUnreadableStart& operator=(const LineWithUnreadableStart&) = delete;
 
+  bool ready() const { return memory != nullptr; }
+  std::string_view line() const { return {memory, page + size}; }
+  // Where the readable end starts in line().
+  std::size_t readableFrom() const { return page; }
+
+ private:
+  char* memory = nullptr;
+  std::size_t page = 0;
+  std::size_t size = 0;
+};
+
+// Left and Backspace move back one character: they read what they cross and
+// the character before it, never the line from its start (which made each key
+// cost the whole line). Any read of the first page faults.
+TEST(CharWidth, MovingBackReadsOnlyWhatItCrosses) {
+  const std::string flag = "\xF0\x9F\x87\xAB";  // regional indicator F, 4 bytes
+  const std::string acute = "\xCC\x81";           // combining acute accent, 2 bytes
+  // x, é written as e and its accent, a pair of flags (one cluster), y,
+  // after three letters: a character's start is judged by the three bytes
+  // before it (a joiner there glues it on).
+  LineWithUnreadableStart buffer("abcxe" + acute + flag + flag + "y");
+  ASSERT_TRUE(buffer.ready());
+  const std::string_view line = buffer.line();
+  const std::size_t x = buffer.readableFrom() + 3;
+  // By hand: x at 0, "é" at 1 (3 bytes), the flags at 4 (8 bytes), y at 12.
+  const struct {
+    std::size_t at;
+    std::size_t previous;
+  } moves[] = {{13, 12}, {12, 4}, {8, 4}, {6, 4}, {4, 1}, {2, 1}, {1, 0}};
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.at);
+    EXPECT_EQ(previousClusterStart(line, x + move.at), x + move.previous);
+  }
+}
+
+}  // namespace
