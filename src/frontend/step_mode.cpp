@@ -14,6 +14,7 @@
 #include "repl/session.h"
 #include "stepper/snapshot.h"
 #include "stepper/step_text.h"
+#include "stepper/trace_table.h"
 #include "stepper/trace_stream.h"
 #include "text/visible.h"
 
@@ -46,13 +47,6 @@ std::string shownLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += "   📤 " + line + "\n";
   return text;
-}
-
-// A step's lines in the trace's one cell.
-std::string shownCell(const std::vector<std::string>& lines) {
-  std::string cell;
-  for (const std::string& line : lines) cell += (cell.empty() ? "" : " / ") + line;
-  return cell;
 }
 
 void printReport(std::ostream& out, std::string_view path, const DateTimeSource& now, const SteppedRun& run) {
@@ -153,7 +147,7 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
   SteppedRun run(std::move(source), {.steps = true, .level = level, .io = &io});
   stepper::TraceStream trace(options.maxRows, run.level() == token::Level::Two);
   for (SteppedRun::Pause pause = run.advance(); pause != SteppedRun::Pause::Finished; pause = run.advance()) {
-    if (pause == SteppedRun::Pause::Step) trace.record(run.stepLine(), run.variables(), shownCell(io.take()));
+    if (pause == SteppedRun::Pause::Step) trace.record(run.stepLine(), run.variables(), stepper::displayCell(io.take()));
   }
   if (!trace.intact()) {
     write(out, "\n❌ ERREUR: Tableau de suivi non gardé: plus de place pour un fichier temporaire\n\n");

@@ -4,16 +4,24 @@
 
 namespace stepper {
 
-void Trace::record(std::size_t line, const runtime::Environment& env) {
+void Trace::startFrom(const runtime::Environment& env) {
+  for (Variable& variable : snapshotOf(env)) {
+    names.push_back(std::move(variable.name));
+    startCells.push_back(std::move(variable.text));
+  }
+}
+
+void Trace::record(std::size_t line, const runtime::Environment& env, std::string_view shown) {
   ++stepCount;
   if (recorded.size() >= maxRows) return;
   Snapshot snapshot = snapshotOf(env);
-  Row row{stepCount, line, {}, {}};
+  Row row{stepCount, line, {}, {}, showsDisplay ? std::string(shown) : std::string()};
   row.cells.reserve(snapshot.size());
+  const std::vector<std::string>& before = recorded.empty() ? startCells : recorded.back().cells;
   for (std::size_t i = 0; i < snapshot.size(); ++i) {
     if (i == names.size()) names.push_back(snapshot[i].name);
-    const bool wasBound = !recorded.empty() && i < recorded.back().cells.size();
-    row.changed.push_back(!wasBound || recorded.back().cells[i] != snapshot[i].text);
+    const bool wasBound = i < before.size();
+    row.changed.push_back(!wasBound || before[i] != snapshot[i].text);
     row.cells.push_back(std::move(snapshot[i].text));
   }
   recorded.push_back(std::move(row));

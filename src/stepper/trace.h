@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/environment.h"
@@ -22,12 +23,23 @@ class Trace {
     // By column; empty where the variable is not bound yet.
     std::vector<std::string> cells;
     std::vector<bool> changed;
+    // What AFFICHER wrote during the step (kept only with the display column).
+    std::string shown;
   };
 
-  explicit Trace(std::size_t maxRows = kDefaultTraceRows) : maxRows(maxRows) {}
+  // display: a last column, « affichage », holds what AFFICHER wrote at
+  // each step (a level-2 run).
+  explicit Trace(std::size_t maxRows = kDefaultTraceRows, bool display = false)
+      : maxRows(maxRows), showsDisplay(display) {}
 
-  // A step has run, on line; env holds the store after it.
-  void record(std::size_t line, const runtime::Environment& env);
+  // The store before the first step, when it is not empty (an exercise's
+  // givens): its names come first, and the first row marks only what
+  // changed from it.
+  void startFrom(const runtime::Environment& env);
+
+  // A step has run, on line; env holds the store after it, and shown what
+  // AFFICHER wrote during it.
+  void record(std::size_t line, const runtime::Environment& env, std::string_view shown = {});
 
   // The variables, in the order they were first bound.
   const std::vector<std::string>& columns() const { return names; }
@@ -35,12 +47,15 @@ class Trace {
   std::size_t steps() const { return stepCount; }
   std::size_t leftOut() const { return stepCount - recorded.size(); }
   std::size_t maximum() const { return maxRows; }
+  bool display() const { return showsDisplay; }
 
  private:
   std::size_t maxRows;
+  bool showsDisplay;
   std::size_t stepCount = 0;
   std::vector<std::string> names;
   std::vector<Row> recorded;
+  std::vector<std::string> startCells;
 };
 
 }  // namespace stepper

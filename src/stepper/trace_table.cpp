@@ -106,12 +106,14 @@ std::string csvRow(std::size_t step, std::size_t line, std::size_t columnCount, 
 
 std::string traceTable(const Trace& trace) {
   if (trace.rows().empty()) return tableWhenEmpty();
-  const std::vector<std::string> heading = tableHeading(trace.columns());
+  std::vector<std::string> heading = tableHeading(trace.columns());
+  if (trace.display()) heading.emplace_back(kDisplayColumn);
   std::vector<std::size_t> widths;
   for (const std::string& title : heading) widths.push_back(text::codePointCount(title));
   std::vector<std::vector<std::string>> lines;
   for (const Trace::Row& row : trace.rows()) {
     std::vector<std::string> cells = tableRowCells(row.step, row.line, trace.columns().size(), row.cells, row.changed);
+    if (trace.display()) cells.push_back(row.shown);
     for (std::size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], text::codePointCount(cells[i]));
     lines.push_back(std::move(cells));
   }
@@ -120,9 +122,17 @@ std::string traceTable(const Trace& trace) {
   return text + tableBottom(widths, trace.leftOut(), trace.maximum());
 }
 
+std::string displayCell(const std::vector<std::string>& lines) {
+  std::string cell;
+  for (const std::string& line : lines) cell += (cell.empty() ? "" : " / ") + line;
+  return cell;
+}
+
 std::string traceCsv(const Trace& trace) {
-  std::string csv = csvHeading(trace.columns());
-  for (const Trace::Row& row : trace.rows()) csv += csvRow(row.step, row.line, trace.columns().size(), row.cells);
+  std::string csv = csvHeading(trace.columns(), trace.display());
+  for (const Trace::Row& row : trace.rows()) {
+    csv += csvRow(row.step, row.line, trace.columns().size(), row.cells, trace.display() ? &row.shown : nullptr);
+  }
   return csv;
 }
 

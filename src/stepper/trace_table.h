@@ -28,6 +28,8 @@ std::string tableLine(const std::vector<std::string>& cells, const std::vector<s
 std::string tableBottom(const std::vector<std::size_t>& widths, std::size_t leftOut, std::size_t maximum);
 // The last column of a level-2 trace: what AFFICHER wrote at the step.
 inline constexpr std::string_view kDisplayColumn = "affichage";
+// A step's AFFICHER lines in the display column's one cell.
+std::string displayCell(const std::vector<std::string>& lines);
 // display: the heading ends with kDisplayColumn; shown: the row ends with it.
 std::string csvHeading(const std::vector<std::string>& columns, bool display = false);
 std::string csvRow(std::size_t step, std::size_t line, std::size_t columnCount, const std::vector<std::string>& cells,

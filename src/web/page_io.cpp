@@ -15,6 +15,8 @@ void PageIo::heading() {
 
 void PageIo::show(std::string_view line) {
   heading();
+  // The trace keeps at most its rows' lines, the report at most its limit.
+  if (keepingStepLines) stepLines.push_back(checker::visibleText(line));
   if (shownBytes > kMaxShownBytes) return;
   shownBytes += line.size() + 1;
   if (shownBytes > kMaxShownBytes) {

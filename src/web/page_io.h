@@ -12,6 +12,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "runtime/io.h"
 
@@ -43,6 +45,11 @@ class PageIo final : public runtime::Io {
 
   bool headingWritten() const { return headed; }
 
+  // A run with steps keeps each step's lines for its trace: the lines
+  // written since the last call, which forgets them.
+  void keepStepLines() { keepingStepLines = true; }
+  std::vector<std::string> takeStepLines() { return std::exchange(stepLines, {}); }
+
  private:
   void heading();
 
@@ -53,6 +60,8 @@ class PageIo final : public runtime::Io {
   bool lineOpen = false;  // the question's line has not ended
   std::optional<std::string> given;
   std::size_t shownBytes = 0;
+  bool keepingStepLines = false;
+  std::vector<std::string> stepLines;
 };
 
 }  // namespace web

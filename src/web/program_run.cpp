@@ -1,5 +1,8 @@
 #include "web/program_run.h"
 
+#include "stepper/trace_table.h"
+#include "token/level.h"
+
 #include <sstream>
 #include <utility>
 
@@ -16,7 +19,8 @@ PageRun::PageRun(std::string_view fileName, std::string source, Options options,
     : io(reportSoFar, true),
       run(std::move(source), {.steps = options.steps, .turnsPerSlice = kTurnsPerLook, .level = {}, .io = &io}),
       stepped(options.steps),
-      steps(options.traceRows) {
+      steps(options.traceRows, run.level() == token::Level::Two) {
+  if (stepped) io.keepStepLines();
   // Dated when the run starts, as the console dates it.
   frontend::printExecutionHeader(reportSoFar, fileName, now());
 }
@@ -31,7 +35,7 @@ PageRun::State PageRun::advance(bool toNextStep, std::chrono::nanoseconds budget
       return State::Finished;
     }
     if (pause == frontend::SteppedRun::Pause::Step) {
-      steps.record(run.stepLine(), run.variables());
+      steps.record(run.stepLine(), run.variables(), stepper::displayCell(io.takeStepLines()));
       if (toNextStep && stepped) {
         line = run.stepLine();
         stepper::Snapshot after = stepper::snapshotOf(run.variables());

@@ -51,9 +51,11 @@ std::string traceJson(const stepper::Trace& trace) {
       if (i > 0) out += ',';
       out += boolean(row.changed[i]);
     }
-    out += "]}";
+    out += ']';
+    if (trace.display()) out += ",\"shown\":" + jsonString(row.shown);
+    out += '}';
   }
-  return out + "],\"steps\":" + std::to_string(trace.steps()) + ",\"leftOut\":" + std::to_string(trace.leftOut()) +
+  return out + "],\"display\":" + boolean(trace.display()) + ",\"steps\":" + std::to_string(trace.steps()) + ",\"leftOut\":" + std::to_string(trace.leftOut()) +
          ",\"maximum\":" + std::to_string(trace.maximum()) + "}";
 }
 

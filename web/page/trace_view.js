@@ -1,6 +1,7 @@
 // The trace table of a run, the teacher's "tableau de suivi": one row per
 // step, one column per variable in the order they were first bound, the
-// values a step changed marked. "Copier" copies the console's framed table
+// values a step changed marked, and at level 2 a last column of what
+// AFFICHER wrote. "Copier" copies the console's framed table
 // as text; "Télécharger CSV" downloads the console's CSV file, byte for byte.
 import { downloadText } from "./save_file.js";
 
@@ -29,7 +30,9 @@ export class TraceView {
     caption.textContent = `Tableau de suivi de ${programName}`;
     const head = document.createElement("thead");
     const headings = document.createElement("tr");
-    for (const title of ["Étape", "Ligne", ...trace.columns]) {
+    // A level-2 run ends with what AFFICHER wrote at each step.
+    const display = trace.display ? ["affichage"] : [];
+    for (const title of ["Étape", "Ligne", ...trace.columns, ...display]) {
       const cell = document.createElement("th");
       cell.scope = "col";
       cell.textContent = title;
@@ -59,6 +62,11 @@ export class TraceView {
         }
         line.append(cell);
       });
+      if (trace.display) {
+        const shown = document.createElement("td");
+        shown.textContent = row.shown;
+        line.append(shown);
+      }
       body.append(line);
     }
     this.table.replaceChildren(caption, head, body);

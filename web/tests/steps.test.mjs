@@ -5,6 +5,8 @@
 // copied as the console's framed table and downloaded as its CSV file.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { rmSync } from "node:fs";
+import { join } from "node:path";
 import {
   answerDialog, launchBrowser, masked, openPage, pause, press, reportText, runProgram, setEditorText, textOf, waitForDownload,
   waitForRunEnd,
@@ -239,6 +241,28 @@ describe("the trace table", () => {
       "└───────┴───────┴─────┴─────┴─────┴────────┘\n" +
       "   *: valeur changée à cette étape\n");
     assert.equal(await textOf(page, "#trace-status"), "Tableau copié.");
+    await context.close();
+  });
+
+  test("at level 2 a last column « affichage » holds what AFFICHER wrote at each step, in the table and the CSV", async () => {
+    const { page, context, problems } = await openPage(browser);
+    await setEditorText(page, "# niveau 2\nn = 4\nAFFICHER \"n vaut\", n\nm = n + 1\n");
+    await page.click("#trace");
+    await waitForRunEnd(page);
+    // By hand: the first line is the level's, so the steps are lines 2 to 4.
+    assert.deepEqual(await tableOf(page), [
+      ["TH:Étape", "TH:Ligne", "TH:n", "TH:m", "TH:affichage"],
+      ["TH:1", "TD:2", "TD:4*", "TD:", "TD:"],
+      ["TH:2", "TD:3", "TD:4", "TD:", "TD:n vaut 4"],
+      ["TH:3", "TD:4", "TD:4", "TD:5*", "TD:"],
+    ]);
+    const name = `${(await textOf(page, "#file-name")).replace(/\.sorvane$/, "")}-suivi.csv`;
+    // The test above downloaded a file of the same name.
+    rmSync(join(browser.downloads, name), { force: true });
+    await page.click("#trace-download");
+    const bytes = await waitForDownload(browser, name, null);
+    assert.deepEqual(bytes, Buffer.from("\uFEFFétape;ligne;n;m;affichage\r\n1;2;4;;\r\n2;3;4;;n vaut 4\r\n3;4;4;5;\r\n", "utf8"));
+    assert.deepEqual(problems, []);
     await context.close();
   });
 
