@@ -14,9 +14,13 @@
 #include "frontend/file_run.h"
 #include "repl/line_reader.h"
 #include "runtime/interruption.h"
+#include "runtime/io.h"
 #include "web/page_io.h"
 #include "web/page_session.h"
 #include "web/program_run.h"
+#include "web/step_json.h"
+#include "stepper/trace_table.h"
+#include "level_two_cases.h"
 #include "report_texts.h"
 #include "session_texts.h"
 
@@ -72,6 +76,106 @@ std::string consoleReport(const std::string& source, const std::string& input) {
   return out.str();
 }
 
+// AFFICHER's lines in a report: the lines under its heading, up to the blank
+// line that ends them, without LIRE's questions.
+std::string shownLines(const std::string& report) {
+  const std::string heading = "📤 AFFICHAGE:\n";
+  const std::size_t start = report.find(heading);
+  if (start == std::string::npos) return "";
+  std::string out;
+  std::istringstream lines(report.substr(start + heading.size()));
+  for (std::string line; std::getline(lines, line) && !line.empty();) {
+    if (line.rfind("❓", 0) != 0) out += line + "|";
+  }
+  return out;
+}
+
+// A row of the table of variables: the name and the value, each in a cell of
+// 25 columns.
+std::string variableRow(const std::string& name, const std::string& value) {
+  const auto cell = [](const std::string& text) { return " " + text + std::string(24 - text.size(), ' ') + "│"; };
+  return "│" + cell(name) + cell(value);
+}
+
+// Every case of the level-2 tables, run through the page as a learner's file
+// whose LIRE replies are typed in the report's field: the same lines shown,
+// the same failure, the same final values as in the console.
+TEST(PageLevelTwo, EveryCaseOfTheLanguageTablesRunsTheSame) {
+  for (const testing_support::LevelTwoTable& table : testing_support::kLevelTwoTables) {
+    for (const testing_support::LevelTwoCase& c : table.cases) {
+      SCOPED_TRACE(std::string(table.name) + ": " + testing_support::printable(c.source));
+      web::PageRun run("cas.sorvane", "# niveau 2\n" + c.source, {}, kNoon);
+      std::size_t replied = 0;
+      State state = runOn(run);
+      bool waitsForMore = false;
+      while (state == State::AwaitingReply) {
+        // A reply that is no integer is asked again, as at a terminal, and
+        // the page's input never ends: the console's failures on either
+        // have no page counterpart.
+        if (replied == c.replies.size() || !runtime::integerReply(c.replies[replied])) {
+          waitsForMore = true;
+          break;
+        }
+        run.reply(c.replies[replied++]);
+        state = runOn(run);
+      }
+      if (waitsForMore) {
+        EXPECT_EQ(c.result.rfind("ERROR ERROR: LIRE ", 0), 0u) << "only LIRE's own failures end so";
+        continue;
+      }
+      ASSERT_EQ(state, State::Finished);
+      const web::RunOutcome& outcome = run.outcome();
+      const bool fails = c.result.rfind("ERROR ", 0) == 0;
+      EXPECT_EQ(outcome.status, fails ? 1 : 0) << outcome.report;
+      if (fails) {
+        const std::string message = c.result.substr(std::string("ERROR ERROR: ").size());
+        EXPECT_NE(outcome.report.find(message), std::string::npos) << outcome.report;
+      }
+      EXPECT_EQ(shownLines(outcome.report), c.shown) << outcome.report;
+      std::istringstream bindings(c.bindings);
+      for (std::string binding; std::getline(bindings, binding, ',');) {
+        if (binding.front() == ' ') binding.erase(0, 1);
+        const std::size_t equals = binding.find('=');
+        const std::string name = binding.substr(0, equals);
+        const std::string value = binding.substr(equals + 1);
+        if (value.rfind("ERROR", 0) == 0) continue;  // an error's cell is cut to its width
+        EXPECT_NE(outcome.report.find(variableRow(name, value)), std::string::npos) << binding << "\n"
+                                                                                     << outcome.report;
+      }
+    }
+  }
+}
+
+// A level-2 run with steps keeps AFFICHER's lines in its trace's last
+// column, as the console's trace does; a level-1 trace has no such column.
+TEST(PageLevelTwo, TheTraceEndsWithWhatAfficherWrote) {
+  web::PageRun::Options options;
+  options.steps = true;
+  web::PageRun run("prog.sorvane", "# niveau 2\nn = 4\nAFFICHER \"n vaut\", n\nm = n + 1\n", options, kNoon);
+  ASSERT_EQ(runOn(run), State::Finished);
+  // By hand: the first line is the level's, so the steps are lines 2 to 4.
+  EXPECT_EQ(stepper::traceTable(run.trace()),
+            "\n📋 TABLEAU DE SUIVI:\n"
+            "┌───────┬───────┬─────┬─────┬───────────┐\n"
+            "│ Étape │ Ligne │ n   │ m   │ affichage │\n"
+            "├───────┼───────┼─────┼─────┼───────────┤\n"
+            "│ 1     │ 2     │ 4 * │     │           │\n"
+            "│ 2     │ 3     │ 4   │     │ n vaut 4  │\n"
+            "│ 3     │ 4     │ 4   │ 5 * │           │\n"
+            "└───────┴───────┴─────┴─────┴───────────┘\n"
+            "   *: valeur changée à cette étape\n");
+  EXPECT_EQ(stepper::traceCsv(run.trace()),
+            "\xEF\xBB\xBF" "étape;ligne;n;m;affichage\r\n1;2;4;;\r\n2;3;4;;n vaut 4\r\n3;4;4;5;\r\n");
+  const std::string json = web::traceJson(run.trace());
+  EXPECT_NE(json.find("\"shown\":\"n vaut 4\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"display\":true"), std::string::npos) << json;
+
+  web::PageRun levelOne("prog.sorvane", "n = 4\nm = n + 1\n", options, kNoon);
+  ASSERT_EQ(runOn(levelOne), State::Finished);
+  EXPECT_EQ(stepper::traceCsv(levelOne.trace()), "\xEF\xBB\xBF" "étape;ligne;n;m\r\n1;1;4;\r\n2;2;4;5\r\n");
+  EXPECT_NE(web::traceJson(levelOne.trace()).find("\"display\":false"), std::string::npos);
+}
+
 TEST(PageLevelTwo, LireAsksInTheReportAndTheRunGoesOnWithTheReply) {
   web::PageRun run("secondes.sorvane", kSeconds, {}, kNoon);
   ASSERT_EQ(runOn(run), State::AwaitingReply);
@@ -104,7 +208,7 @@ TEST(PageLevelTwo, AReplyThatIsNoIntegerIsRefusedAndAskedAgain) {
   run.reply("\x1b[2J");
   ASSERT_EQ(runOn(run), State::AwaitingReply);
   EXPECT_EQ(run.shownSoFar().find('\x1b'), std::string::npos);
-  EXPECT_NE(run.shownSoFar().find("U+001B[2J »"), std::string::npos) << run.shownSoFar();
+  EXPECT_NE(run.shownSoFar().find("<U+001B>[2J »"), std::string::npos) << run.shownSoFar();
   run.reply(" -60 ");
   ASSERT_EQ(runOn(run), State::Finished);
   // -60 s: -60 / 3600 is 0, -60 % 3600 is -60 (the dividend's sign), so -1 min and 0 s.
