@@ -6,17 +6,18 @@
 //   statement and with the file run's own piece size;
 // - a statement at a time with pauses after statements and between slices
 //   of loop turns, the places and sizes drawn from the program's own bytes;
-// - as session lines: split at its line feeds, each line a program of its own
-//   against a store of the session's, compared with the reference run the
-//   same way.
+// - as session entries: split at its line feeds, each line a program of its
+//   own (at level 2, a line that opens a block joined with the next ones up
+//   to its FIN) against a store of the session's, compared with the
+//   reference run the same way.
 // After each, every way must give the reference's result and hold the same
 // bindings: names, kinds, texts and order, and the same summary. Any
 // difference aborts, with both sides printed.
 // A program whose first line asks for level 2 is run at level 2 by every way
 // and by the reference: each way then also writes the same AFFICHER lines,
 // and LIRE gets the same replies (a fixed list, then the end of the input).
-// Its session lines run at level 2 too, as a session opened at level 2 runs
-// each line compiled whole.
+// Its session entries run at level 2 too, as a session opened at level 2
+// runs each entry compiled whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "compiler/compiler.h"
@@ -206,6 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Comparison{engine.way, source, store, *engine.env}.check(got, expected, io, expectedIo);
     }
 
+    // At level 2 a line that opens a block goes on with the next lines up
+    // to its FIN, as the session joins them, and the entry runs whole.
+    std::string pending;
     std::size_t lineBegin = 0;
     while (lineBegin <= source.size()) {
       std::size_t lineEnd = source.find('\n', lineBegin);
@@ -213,12 +218,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string_view line = source.substr(lineBegin, lineEnd - lineBegin);
       lineBegin = lineEnd + 1;
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      std::string joined;
+      if (level == token::Level::Two && (!pending.empty() || parser::blocksLeftOpen(line, level) > 0)) {
+        pending.append(line).append("\n");
+        // An entry left open at the end of the input is never run.
+        if (parser::blocksLeftOpen(pending, level) > 0) continue;
+        joined = std::exchange(pending, {});
+        line = joined;
+      }
       ScriptedIo lineExpectedIo;
       const std::string lineExpected = referenceResult(line, sessionStore, level, lineExpectedIo);
       ScriptedIo lineIo;
       const std::string lineGot = evaluatedWhole(line, *sessionEnv, level, lineIo);
-      Comparison{"session lines", line, sessionStore, *sessionEnv}.check(lineGot, lineExpected, lineIo,
-                                                                        lineExpectedIo);
+      Comparison{"session entries", line, sessionStore, *sessionEnv}.check(lineGot, lineExpected, lineIo,
+                                                                          lineExpectedIo);
     }
   }
   return 0;
