@@ -100,6 +100,11 @@ TEST(ExerciseCase, TheTraceRecordsEveryStepWithTheGivens) {
   EXPECT_EQ(trace.steps(), 5U);
   ASSERT_FALSE(trace.columns().empty());
   EXPECT_EQ(trace.columns().front(), "n");
+  // n was given before the first step, which only sets somme: n is not
+  // marked as changed by it.
+  ASSERT_FALSE(trace.rows().empty());
+  EXPECT_EQ(trace.rows()[0].cells, (std::vector<std::string>{"3", "0"}));
+  EXPECT_EQ(trace.rows()[0].changed, (std::vector<bool>{false, true}));
 }
 
 TEST(ExerciseVerdict, ComparesValuesAndShownLines) {
@@ -128,8 +133,10 @@ TEST(ExerciseVerdict, AFailedRunFailsEvenWithTheRightValues) {
   EXPECT_FALSE(frontend::casePassed(c, frontend::runCase("x = 1\ny = x / 0\n", c, {"x"}, {})));
 }
 
-// A program that gives a given a value of its own is told so, with the line,
-// however it does it; reading it, or a name that is no given, is not told.
+// A program that gives a given a value of its own before reading it throws
+// the case's value away: it is told so, with the line, however it does it.
+// Reading it, changing it after reading it (Euclid's algorithm works on its
+// givens), or a name that is no given, is not told.
 TEST(ExerciseGrade, AProgramThatOverwritesAGivenIsTold) {
   const exercise::Reading reading =
       exercise::read("# niveau 2\n# EXERCICE : t\n# DONNÉES : n\n# CAS : n = 2\n#   ATTENDU : s = 3\n");
@@ -143,7 +150,10 @@ TEST(ExerciseGrade, AProgramThatOverwritesAGivenIsTold) {
       {"# niveau 2\n\nn = 2\ns = n + 1\n", 3},
       {"# niveau 2\ns = 0\nPOUR n DE 1 A 2\n  s = s + n\nFIN\n", 3},
       {"# niveau 2\nLIRE n\ns = n + 1\n", 2},
-      {"# niveau 2\ns = n + 1\nSI s > 0 ALORS\n  n = 0\nFIN\n", 4},
+      {"# niveau 2\ns = n + 1\nSI s > 0 ALORS\n  n = 0\nFIN\n", 0},
+      {"# niveau 2\nn = n + 1\ns = n\n", 0},
+      {"# niveau 2\nTANTQUE n > 5\n  n = n - 5\nFIN\ns = n\n", 0},
+      {"# niveau 2\ns = 1\nn = 4 # sans le lire\ns = s + n\n", 3},
   };
   for (const auto& row : rows) {
     std::ostringstream out;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "checker/checker.h"
 #include "files/safe_file.h"
@@ -103,29 +107,40 @@ void printCase(std::ostream& out, std::size_t index, const exercise::Case& c, co
   }
 }
 
-// Where the program gives a given a value of its own: an assignment, a
-// loop's counter or a LIRE. One place for each name, the first.
+// Where the program gives a given a value of its own (an assignment, a
+// loop's counter or a LIRE) before it ever reads it: the case's value is then
+// thrown away unseen. A given read first and changed afterwards, as Euclid's
+// algorithm changes a and b, is the program's own business. One place for
+// each name, the first.
 std::vector<std::pair<std::size_t, std::string>> givenWrites(const std::string& source,
                                                              const exercise::Exercise& exercise) {
   std::vector<std::pair<std::size_t, std::string>> writes;
   if (exercise.givenNames.empty()) return writes;
   lexer::Lexer l(source, exercise.level);
   const lexer::SourceMap map(*l.source());
-  token::Token previous{token::TokenType::Semicolon, {}, 0};
-  for (token::Token t = l.NextToken(); t.Type != token::TokenType::Eof; t = l.NextToken()) {
-    const token::Token* name = nullptr;
-    if (t.Type == token::TokenType::Assign && previous.Type == token::TokenType::Ident) {
-      name = &previous;
-    } else if (t.Type == token::TokenType::Ident &&
-               (previous.Type == token::TokenType::Boucle || previous.Type == token::TokenType::Pour ||
-                previous.Type == token::TokenType::Lire)) {
-      name = &t;
+  std::vector<token::Token> tokens;
+  for (token::Token t = l.NextToken(); t.Type != token::TokenType::Eof; t = l.NextToken()) tokens.push_back(t);
+  // An assignment reads what its value reads first: n = n + 1 uses the given.
+  const auto readByItsValue = [&](std::size_t at) {
+    const std::size_t line = map.lineOf(tokens[at].Offset);
+    for (std::size_t k = at + 2; k < tokens.size() && map.lineOf(tokens[k].Offset) == line; ++k) {
+      if (tokens[k].Type == token::TokenType::Semicolon) break;
+      if (tokens[k].Type == token::TokenType::Ident && tokens[k].Literal == tokens[at].Literal) return true;
     }
-    if (name != nullptr && exercise.isGiven(name->Literal) &&
-        std::none_of(writes.begin(), writes.end(), [&](const auto& w) { return w.second == name->Literal; })) {
-      writes.emplace_back(map.positionOf(name->Offset).line, std::string(name->Literal));
+    return false;
+  };
+  std::set<std::string_view, std::less<>> seen;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const token::Token& t = tokens[i];
+    if (t.Type != token::TokenType::Ident || !exercise.isGiven(t.Literal) || seen.count(t.Literal) > 0) continue;
+    seen.insert(t.Literal);
+    const token::TokenType before = i > 0 ? tokens[i - 1].Type : token::TokenType::Semicolon;
+    const bool assigned = i + 1 < tokens.size() && tokens[i + 1].Type == token::TokenType::Assign;
+    const bool counted = before == token::TokenType::Boucle || before == token::TokenType::Pour ||
+                         before == token::TokenType::Lire;
+    if ((assigned && !readByItsValue(i)) || counted) {
+      writes.emplace_back(map.lineOf(t.Offset), std::string(t.Literal));
     }
-    previous = t;
   }
   return writes;
 }

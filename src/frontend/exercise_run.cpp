@@ -96,6 +96,8 @@ CaseRun runCase(std::string source, const exercise::Case& c, const std::vector<s
   options.io = &io;
   for (const exercise::Binding& given : c.givens) options.givens.emplace_back(given.name, objectOf(given.value));
   SteppedRun run(std::move(source), std::move(options));
+  // The givens are there before the first step: not changed by it.
+  if (setting.trace != nullptr) setting.trace->startFrom(run.variables());
 
   const auto start = std::chrono::steady_clock::now();
   std::size_t steps = 0;
