@@ -87,6 +87,41 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"TANTQUE VRAI\n  POUR i DE 1 3\n  FIN\nFIN\n",
                   "Ligne 4 : il manque A entre les deux bornes de ce POUR"}));
 
+// A word of the language given a value, as a name would be: level 2's new
+// words and level 1's alike. Each source's "=" is on line 3.
+const std::string kReserved = " » est un mot du langage : il ne peut pas servir de nom de variable, choisissez-en un autre";
+INSTANTIATE_TEST_SUITE_P(
+    ReservedWords, BlockMistakes,
+    ::testing::Values(BlockCase{"AFFICHER = 3\n", "Ligne 3 : « AFFICHER" + kReserved},
+                      BlockCase{"LIRE = 3\n", "Ligne 3 : « LIRE" + kReserved},
+                      BlockCase{"ET = 3\n", "Ligne 3 : « ET" + kReserved},
+                      BlockCase{"OU = 3\n", "Ligne 3 : « OU" + kReserved},
+                      BlockCase{"NON = 3\n", "Ligne 3 : « NON" + kReserved},
+                      BlockCase{"MOD = 3\n", "Ligne 3 : « MOD" + kReserved},
+                      BlockCase{"VRAI = 3\n", "Ligne 3 : « VRAI" + kReserved},
+                      BlockCase{"FAUX = 1 < 2\n", "Ligne 3 : « FAUX" + kReserved},
+                      BlockCase{"PLUS_GRAND_OU_EGAL = 3\n", "Ligne 3 : « PLUS_GRAND_OU_EGAL" + kReserved},
+                      BlockCase{"PLUS_PETIT_OU_EGAL = 3\n", "Ligne 3 : « PLUS_PETIT_OU_EGAL" + kReserved},
+                      BlockCase{"TANTQUE = 3\n", "Ligne 3 : « TANTQUE" + kReserved},
+                      BlockCase{"POUR = 3\n", "Ligne 3 : « POUR" + kReserved},
+                      BlockCase{"BOUCLE = 3\n", "Ligne 3 : « BOUCLE" + kReserved},
+                      BlockCase{"RETOUR = 3\n", "Ligne 3 : « RETOUR" + kReserved},
+                      BlockCase{"x = 1\nSI = x\n", "Ligne 4 : « SI" + kReserved},
+                      BlockCase{"FIN = 3\n", "Ligne 3 : « FIN" + kReserved}));
+
+// At level 1 the words level 2 adds are names like any other.
+TEST(BlockMistakes, LevelOneNamesLevelTwosWords) {
+  for (const char* word : {"AFFICHER", "LIRE", "ET", "OU", "NON", "MOD", "VRAI", "FAUX", "PLUS_GRAND_OU_EGAL",
+                           "PLUS_PETIT_OU_EGAL"}) {
+    SCOPED_TRACE(word);
+    frontend::SteppedRun run(std::string(word) + " = 3\n", {});
+    run.finish();
+    EXPECT_EQ(run.status(), frontend::kRunSucceeded);
+    ASSERT_EQ(run.variables().GetAll().size(), 1u);
+    EXPECT_EQ((*run.variables().GetAll().begin()).name, word);
+  }
+}
+
 // Whole blocks pass: every level-2 example, and the forms a SI may take.
 TEST(BlockMistakes, WholeBlocksPass) {
   for (const auto& entry : std::filesystem::directory_iterator("examples/niveau2")) {

@@ -4,6 +4,7 @@
 #include "lexer/lexer.h"
 #include "parser/failure_log.h"
 #include "parser/parser.h"
+#include "token/token.h"
 
 namespace evaluator {
 
@@ -18,6 +19,48 @@ std::string_view wordAt(std::string_view source, std::size_t offset) {
   std::size_t end = offset;
   while (end < source.size() && ((source[end] >= 'A' && source[end] <= 'Z') || source[end] == '_')) ++end;
   return source.substr(offset, end - offset);
+}
+
+// Whether word is one of the language's words at level 2.
+bool isReserved(std::string_view word) {
+  for (const token::Keyword& k : token::kKeywords) {
+    if (k.word == word) return true;
+  }
+  for (const token::Keyword& k : token::kLevelTwoKeywords) {
+    if (k.word == word) return true;
+  }
+  return false;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The reserved word given a value at offset: "MOT = ..." where MOT is one of
+// the language's words, read either at the word or at its "=" (the parse
+// fails at whichever it cannot start a statement with). Nothing when the
+// text there is no such assignment.
+std::optional<BlockMistake> reservedAssignment(std::string_view source, std::size_t offset) {
+  std::size_t start = offset;
+  if (offset < source.size() && source[offset] == '=') {
+    std::size_t end = offset;
+    while (end > 0 && isSpace(source[end - 1])) --end;
+    start = end;
+    while (start > 0 && ((source[start - 1] >= 'A' && source[start - 1] <= 'Z') || source[start - 1] == '_')) --start;
+    // Part of a longer name, as in "xSI = 1": no word of the language.
+    if (start > 0 && ((source[start - 1] >= 'a' && source[start - 1] <= 'z') ||
+                      (source[start - 1] >= '0' && source[start - 1] <= '9'))) {
+      return std::nullopt;
+    }
+  }
+  const std::string_view word = wordAt(source, start);
+  if (word.empty() || !isReserved(word)) return std::nullopt;
+  std::size_t after = start + word.size();
+  while (after < source.size() && isSpace(source[after])) ++after;
+  const bool assigned = after < source.size() && source[after] == '=' &&
+                        (after + 1 >= source.size() || source[after + 1] != '=');
+  if (!assigned) return std::nullopt;
+  return BlockMistake{"« " + std::string(word) + " » est un mot du langage : il ne peut pas servir de nom de variable, "
+                      "choisissez-en un autre",
+                      start};
 }
 
 // « ce POUR », « cette BOUCLE »: the block's keyword with its article, and
@@ -55,6 +98,7 @@ class FirstMistake final : public parser::FailureLog {
     const TokenType at = f.at.Type;
     switch (f.failure) {
       case Failure::NoExpression:
+        if (auto reserved = reservedAssignment(source, f.at.Offset)) return reserved;
         if (at == TokenType::Fin) return BlockMistake{"FIN en trop : aucun bloc n'est ouvert ici", f.at.Offset};
         if (at == TokenType::Sinon) return straySinon(f.at.Offset);
         return std::nullopt;
@@ -77,6 +121,7 @@ class FirstMistake final : public parser::FailureLog {
         return BlockMistake{loop.block + " n'est jamais fermé" + std::string(loop.agreement) + " par FIN", f.openedAt};
       }
       case Failure::NoCounter:
+        if (auto reserved = reservedAssignment(source, f.openedAt)) return reserved;
         return BlockMistake{"il manque le nom du compteur après " + std::string(wordAt(source, f.openedAt)),
                             f.openedAt};
       case Failure::NoDe:
