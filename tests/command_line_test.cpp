@@ -105,16 +105,16 @@ TEST(CommandLineTraces, TakeTheirRowsAndFileInAnyOrder) {
     frontend::TraceOptions wanted;
   };
   const std::vector<Row> rows = {
-      {{"sorvane", "--trace", "p.sorvane"}, {1000, true, ""}},
-      {{"sorvane", "--trace-csv", "t.csv", "p.sorvane"}, {1000, false, "t.csv"}},
-      {{"sorvane", "--trace-max", "10", "--trace", "p.sorvane"}, {10, true, ""}},
-      {{"sorvane", "--trace", "p.sorvane", "--trace-max", "1000000000"}, {1000000000, true, ""}},
-      {{"sorvane", "--trace-csv", "t.csv", "--trace", "--trace-max", "1", "p.sorvane"}, {1, true, "t.csv"}},
+      {{"sorvane", "--trace", "p.sorvane"}, {1000, true, "", false}},
+      {{"sorvane", "--trace-csv", "t.csv", "p.sorvane"}, {1000, false, "t.csv", false}},
+      {{"sorvane", "--trace-max", "10", "--trace", "p.sorvane"}, {10, true, "", true}},
+      {{"sorvane", "--trace", "p.sorvane", "--trace-max", "1000000000"}, {1000000000, true, "", true}},
+      {{"sorvane", "--trace-csv", "t.csv", "--trace", "--trace-max", "1", "p.sorvane"}, {1, true, "t.csv", true}},
       // --trace-max alone is a trace with that many rows, shown on screen.
-      {{"sorvane", "--trace-max", "7", "p.sorvane"}, {7, true, ""}},
-      {{"sorvane", "--trace-max", "0001000", "p.sorvane"}, {1000, true, ""}},
+      {{"sorvane", "--trace-max", "7", "p.sorvane"}, {7, true, "", true}},
+      {{"sorvane", "--trace-max", "0001000", "p.sorvane"}, {1000, true, "", true}},
       // With --trace-csv alone, the rows go to the file only.
-      {{"sorvane", "--trace-max", "3", "--trace-csv", "t.csv", "p.sorvane"}, {3, false, "t.csv"}},
+      {{"sorvane", "--trace-max", "3", "--trace-csv", "t.csv", "p.sorvane"}, {3, false, "t.csv", true}},
   };
   for (const Row& row : rows) {
     const sorvane::Invocation invocation = sorvane::parseCommandLine(row.args);
@@ -123,6 +123,7 @@ TEST(CommandLineTraces, TakeTheirRowsAndFileInAnyOrder) {
     EXPECT_EQ(invocation.trace.maxRows, row.wanted.maxRows) << row.args[1];
     EXPECT_EQ(invocation.trace.printTable, row.wanted.printTable) << row.args[1];
     EXPECT_EQ(invocation.trace.csvPath, row.wanted.csvPath) << row.args[1];
+    EXPECT_EQ(invocation.trace.maxRowsGiven, row.wanted.maxRowsGiven) << row.args[1];
   }
 }
 

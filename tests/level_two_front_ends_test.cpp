@@ -5,6 +5,8 @@
 // and worked out by hand for each program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "printable.h"
 
 #include <cstdio>
@@ -223,6 +225,37 @@ TEST(LevelTwoTrace, ShowsAfficherInALastColumn) {
             "   *: valeur changée à cette étape\n");
   EXPECT_EQ(readFile(csvPath),
             "\xEF\xBB\xBF" "étape;ligne;n;m;affichage\r\n1;2;4;;\r\n2;3;4;;n vaut 4\r\n3;4;4;5;\r\n");
+  std::filesystem::remove(csvPath);
+}
+
+// A CSV file alone holds every step, not the 1000 rows of a table on screen;
+// a --trace-max that cuts it is said on screen. The program takes 3001 steps:
+// s = 0, 2999 turns of the body, then the loop itself.
+TEST(TraceFile, HoldsEveryStepAndSaysACut) {
+  const std::string source = "s = 0\nBOUCLE i DE 1 A 2999\ns = s + i\nFIN\n";
+  const std::filesystem::path csvPath =
+      std::filesystem::temp_directory_path() /
+      ("sorvane-every-step-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".csv");
+  frontend::TraceOptions options;
+  options.csvPath = csvPath.string();
+  options.printTable = false;
+  std::ostringstream out;
+  EXPECT_EQ(frontend::traceThrough(out, "prog.sorvane", source, aDate, options), frontend::kRunSucceeded);
+  const std::string all = readFile(csvPath);
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 1 + 3001);
+  EXPECT_NE(all.find("\r\n3001;2;4498500;2999\r\n"), std::string::npos);  // s = 2999 * 3000 / 2, then i
+  EXPECT_EQ(out.str().find("⚠️"), std::string::npos) << out.str();
+
+  options.maxRows = 5;
+  options.maxRowsGiven = true;
+  std::ostringstream cut;
+  frontend::traceThrough(cut, "prog.sorvane", source, aDate, options);
+  EXPECT_NE(cut.str().find("   ⚠️  2996 étapes suivantes ne sont pas dans le fichier, limité à 5 lignes (--trace-max N "
+                           "pour en garder plus)\n"),
+            std::string::npos)
+      << cut.str();
+  const std::string five = readFile(csvPath);
+  EXPECT_EQ(std::count(five.begin(), five.end(), '\n'), 1 + 5);
   std::filesystem::remove(csvPath);
 }
 

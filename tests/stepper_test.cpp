@@ -140,6 +140,16 @@ TEST(TraceStream, GivesTheTextsOfTheWholeTrace) {
   }
 }
 
+// --trace-max cuts rows, never columns: y is bound after the last row kept,
+// and still has its column, empty in both rows.
+TEST(TraceStream, ACutKeepsTheColumnsOfNamesBoundAfterIt) {
+  const std::string source = "x = 1\nBOUCLE i DE 1 A 3\nx = x + i\nFIN\ny = 2\n";
+  const auto [table, csv] = streamedTexts(source, 2);
+  EXPECT_EQ(csv, "\xEF\xBB\xBF" "étape;ligne;x;i;y\r\n1;1;1;;\r\n2;3;2;1;\r\n");
+  EXPECT_NE(table.find("│ Étape │ Ligne │ x   │ i   │ y │"), std::string::npos) << table;
+  EXPECT_EQ(stepper::traceCsv(traceOf(source, 2)), csv);
+}
+
 // Three steps by hand: an empty cell for a variable bound later, a mark on
 // what changed, each column as wide as its widest marked value ("2 *").
 TEST(TraceStream, RowsAreTheCellsAtTheirStep) {

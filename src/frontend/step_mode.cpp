@@ -145,7 +145,11 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
   NoInput noInput;
   StepIo io(out, input != nullptr ? *input : noInput, typing);
   SteppedRun run(std::move(source), {.steps = true, .level = level, .io = &io});
-  stepper::TraceStream trace(options.maxRows, run.level() == token::Level::Two);
+  // A file alone holds every step up to its own bound; a table on screen
+  // keeps --trace-max's.
+  const std::size_t maxRows =
+      !options.maxRowsGiven && !options.printTable && csv.isOpen() ? kCsvDefaultRows : options.maxRows;
+  stepper::TraceStream trace(maxRows, run.level() == token::Level::Two);
   for (SteppedRun::Pause pause = run.advance(); pause != SteppedRun::Pause::Finished; pause = run.advance()) {
     if (pause == SteppedRun::Pause::Step) trace.record(run.stepLine(), run.variables(), stepper::displayCell(io.take()));
   }
@@ -168,7 +172,9 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
       write(out, "\n❌ ERREUR: Tableau de suivi non écrit: " + failure + "\n\n");
       return kRunFailed;
     }
-    write(out, "\n📄 Tableau de suivi écrit dans " + text::visiblePath(options.csvPath) + "\n");
+    write(out, "\n📄 Tableau de suivi écrit dans " + text::visiblePath(options.csvPath) + "\n" +
+                   // The table on screen says the same cut, of the same rows.
+                   (options.printTable ? std::string() : stepper::cutNote("le fichier", trace.leftOut(), maxRows)));
   }
   printReport(out, path, now, run);
   return run.status();

@@ -137,7 +137,7 @@ constexpr std::string_view kUsage =
     "jusqu'au bout, q puis Entrée (ou Ctrl+C) pour arrêter\n"
     "  sorvane --trace FICHIER                   exécute le programme et affiche le tableau des variables après "
     "chaque étape (un « tableau de suivi »)\n"
-    "  sorvane --trace-max N --trace FICHIER     garde au plus N lignes du tableau de suivi (1000 par défaut) ; "
+    "  sorvane --trace-max N --trace FICHIER     garde au plus N lignes du tableau de suivi (1000 par défaut, 1000000 pour un fichier CSV seul) ; "
     "sans --trace ni --trace-csv, --trace-max N FICHIER vaut --trace\n"
     "  sorvane --trace-csv TABLEAU.csv FICHIER   écrit le tableau de suivi dans un fichier CSV, à ouvrir avec "
     "un tableur\n"
@@ -208,6 +208,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
           return invalid(name + " attend un nombre de lignes, de 1 à 1000000000");
         }
         ++i;
+        invocation.trace.maxRowsGiven = true;
         traceSetting = option;
         break;
       case Effect::TraceCsv:

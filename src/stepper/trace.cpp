@@ -13,7 +13,17 @@ void Trace::startFrom(const runtime::Environment& env) {
 
 void Trace::record(std::size_t line, const runtime::Environment& env, std::string_view shown) {
   ++stepCount;
-  if (recorded.size() >= maxRows) return;
+  if (recorded.size() >= maxRows) {
+    // Rows are cut, never columns: a name bound after the last row kept
+    // still has its column, empty.
+    const runtime::Bindings& all = env.GetAll();
+    if (all.size() == names.size()) return;
+    std::size_t i = 0;
+    for (const runtime::Binding& binding : all) {
+      if (i++ >= names.size()) names.push_back(binding.name);
+    }
+    return;
+  }
   Snapshot snapshot = snapshotOf(env);
   Row row{stepCount, line, {}, {}, showsDisplay ? std::string(shown) : std::string()};
   row.cells.reserve(snapshot.size());

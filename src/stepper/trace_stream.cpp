@@ -53,7 +53,20 @@ void TraceStream::put(const void* data, std::size_t size) {
 
 void TraceStream::record(std::size_t line, const runtime::Environment& env, std::string_view shown) {
   ++stepCount;
-  if (rowCount >= maxRows || failed) return;
+  if (failed) return;
+  if (rowCount >= maxRows) {
+    // Rows are cut, never columns: a name bound after the last row kept
+    // still has its column, empty.
+    const runtime::Bindings& all = env.GetAll();
+    if (all.size() == names.size()) return;
+    std::size_t i = 0;
+    for (const runtime::Binding& binding : all) {
+      if (i++ < names.size()) continue;
+      names.push_back(binding.name);
+      widths.push_back(text::codePointCount(binding.name));
+    }
+    return;
+  }
   if (spool == nullptr) {
     // Removed by the system when closed, or when the program ends anyhow.
     spool = std::tmpfile();

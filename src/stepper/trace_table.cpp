@@ -78,12 +78,14 @@ std::string tableLine(const std::vector<std::string>& cells, const std::vector<s
 std::string tableBottom(const std::vector<std::size_t>& widths, std::size_t leftOut, std::size_t maximum) {
   std::string text = rule("└", "┴", "┘", widths);
   text += "   *: valeur changée à cette étape\n";
-  if (leftOut > 0) {
-    text += "   ⚠️  " + std::to_string(leftOut) + (leftOut == 1 ? " étape suivante n'est" : " étapes suivantes ne sont") +
-            " pas dans le tableau, limité à " + std::to_string(maximum) +
-            (maximum == 1 ? " ligne" : " lignes") + " (--trace-max N pour en garder plus)\n";
-  }
-  return text;
+  return text + cutNote("le tableau", leftOut, maximum);
+}
+
+std::string cutNote(std::string_view where, std::size_t leftOut, std::size_t maximum) {
+  if (leftOut == 0) return {};
+  return "   ⚠️  " + std::to_string(leftOut) + (leftOut == 1 ? " étape suivante n'est" : " étapes suivantes ne sont") +
+         " pas dans " + std::string(where) + ", limité à " + std::to_string(maximum) +
+         (maximum == 1 ? " ligne" : " lignes") + " (--trace-max N pour en garder plus)\n";
 }
 
 std::string csvHeading(const std::vector<std::string>& columns, bool display) {

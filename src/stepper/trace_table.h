@@ -26,6 +26,9 @@ std::vector<std::string> tableRowCells(std::size_t step, std::size_t line, std::
 std::string tableTop(const std::vector<std::string>& heading, const std::vector<std::size_t>& widths);
 std::string tableLine(const std::vector<std::string>& cells, const std::vector<std::size_t>& widths);
 std::string tableBottom(const std::vector<std::size_t>& widths, std::size_t leftOut, std::size_t maximum);
+// The line that says steps were left out of `where` (« le tableau », « le
+// fichier »); empty when none was.
+std::string cutNote(std::string_view where, std::size_t leftOut, std::size_t maximum);
 // The last column of a level-2 trace: what AFFICHER wrote at the step.
 inline constexpr std::string_view kDisplayColumn = "affichage";
 // A step's AFFICHER lines in the display column's one cell.
