@@ -24,20 +24,26 @@ const keepingNotes = {
 
 export class ProgramFiles {
   // examples: [{ name, source }]; a level-2 example's name starts with its
-  // folder, "niveau2/". keeping: { note, text, saveButton }, where the page
-  // says that the browser does not keep the program.
+  // folder, "niveau2/", an exercise's with "exercices/". keeping: { note,
+  // text, saveButton }, where the page says that the browser does not keep
+  // the program. exercise: the exercise view (exercise_panel.js), which
+  // takes a text that is an exercise and gives the editor the learner's work.
   constructor({ editor, examples, examplePicker, openButton, fileInput, saveButton, shareButton, fileName, editedMark,
-    status, keeping }) {
-    Object.assign(this, { editor, examplePicker, fileInput, fileName, editedMark, status, keeping });
+    status, keeping, exercise }) {
+    Object.assign(this, { editor, examplePicker, fileInput, fileName, editedMark, status, keeping, exercise });
     this.document = new ProgramDocument();
     this.examples = new Map(examples.map((example) => [example.name, example.source]));
-    const levelTwo = document.createElement("optgroup");
-    levelTwo.label = "Niveau 2";
+    const groups = [["niveau2/", "Niveau 2"], ["exercices/", "Exercices"]].map(([folder, label]) => {
+      const group = document.createElement("optgroup");
+      group.label = label;
+      return { folder, group };
+    });
     for (const { name } of examples) {
-      if (name.startsWith("niveau2/")) levelTwo.append(new Option(name.slice("niveau2/".length), name));
+      const inGroup = groups.find(({ folder }) => name.startsWith(folder));
+      if (inGroup) inGroup.group.append(new Option(name.slice(inGroup.folder.length), name));
       else examplePicker.append(new Option(name, name));
     }
-    if (levelTwo.children.length > 0) examplePicker.append(levelTwo);
+    for (const { group } of groups) if (group.children.length > 0) examplePicker.append(group);
     // The refusal of a browser that keeps nothing is said once.
     this.refusalSaid = false;
     keeping.saveButton.addEventListener("click", () => this.save());
@@ -59,8 +65,9 @@ export class ProgramFiles {
       this.showText();
       this.document.keep();
       this.showKeeping();
+      await this.exercise.restore();
     } else {
-      this.load(this.examples.get(firstExample), { example: firstExample });
+      await this.load(this.examples.get(firstExample), { example: firstExample });
     }
     await this.openFromAddress();
   }
@@ -68,13 +75,31 @@ export class ProgramFiles {
   // The editor calls this after each change of its text.
   edited(text) {
     if (this.loading) return;
+    this.exercise.keepWork(text);
     this.document.changed(text);
     this.showName();
     this.showKeeping();
   }
 
+  // An exercise opens its view, and the editor gets the learner's work on
+  // it; any other text leaves the exercise.
+  // Any other text is in the editor when this returns: the page's start
+  // reads it at once.
   load(text, origin) {
+    if (this.exercise.claims(text)) return this.loadExercise(text, origin);
+    this.exercise.close();
     this.document.load(text, origin);
+    this.showText();
+    this.showKeeping();
+    return Promise.resolve();
+  }
+
+  // The engine reads the exercise first: one it cannot use opens as a plain
+  // program, and the exercise view says why.
+  async loadExercise(text, origin) {
+    const work = await this.exercise.open(text, origin);
+    if (work === null) this.document.load(text, origin);
+    else this.document.load(work.text, { name: work.name });
     this.showText();
     this.showKeeping();
   }
@@ -114,8 +139,9 @@ export class ProgramFiles {
   }
 
   // Unsaved edits are replaced only when the person says so.
+  // The learner's work on an exercise is kept apart, and never lost.
   async mayReplace(text, question) {
-    if (!this.document.edited || text === this.document.text) return true;
+    if (!this.document.edited || text === this.document.text || this.exercise.isOpen()) return true;
     return confirmReplace(`${unsaved} ${question}`);
   }
 
@@ -123,7 +149,7 @@ export class ProgramFiles {
     const text = this.examples.get(name);
     if (text === undefined) return;
     if (await this.mayReplace(text, `Les remplacer par l'exemple « ${name} » ?`)) {
-      this.load(text, { example: name });
+      await this.load(text, { example: name });
     } else {
       this.showName();
     }
@@ -135,7 +161,7 @@ export class ProgramFiles {
     if (!file) return;
     const text = await file.text();
     if (await this.mayReplace(text, `Les remplacer par le fichier « ${file.name} » ?`)) {
-      this.load(text, { name: file.name });
+      await this.load(text, { name: file.name });
     }
   }
 
@@ -148,8 +174,8 @@ export class ProgramFiles {
       return;
     }
     if (await this.mayReplace(text, "Ce lien apporte un autre programme : remplacer vos modifications par celui du lien ?")) {
-      this.load(text, {});
-      this.status.textContent = "Programme ouvert depuis le lien.";
+      await this.load(text, {});
+      this.status.textContent = this.exercise.isOpen() ? "Exercice ouvert depuis le lien." : "Programme ouvert depuis le lien.";
     }
   }
 
@@ -172,8 +198,10 @@ export class ProgramFiles {
     this.status.textContent = `Enregistré : ${name}, dans les téléchargements du navigateur.`;
   }
 
+  // With an exercise open, the link carries the exercise, for the class.
   async share() {
-    const link = linkTo(this.document.text);
+    const exercise = this.exercise.isOpen() ? this.exercise.current.text : null;
+    const link = linkTo(exercise ?? this.document.text);
     if (link.length > kMaxLinkLength) {
       const { choice } = await showDialog({
         title: "Lien vers ce programme",
@@ -187,7 +215,9 @@ export class ProgramFiles {
     }
     return showDialog({
       title: "Lien vers ce programme",
-      message: "Ce lien ouvre la page avec ce programme. Le programme est dans le lien lui-même : rien n'est envoyé.",
+      message: exercise === null
+        ? "Ce lien ouvre la page avec ce programme. Le programme est dans le lien lui-même : rien n'est envoyé."
+        : "Ce lien ouvre la page avec cet exercice. L'exercice est dans le lien lui-même : rien n'est envoyé.",
       field: { label: "Lien", value: link, readOnly: true },
       buttons: [{ label: "📋 Copier", action: copyLink }],
     });
