@@ -1,5 +1,7 @@
 // The page: a session on one side, a program editor on the other, each with
 // an engine worker of its own, so a long run in one never blocks the other.
+// First: it takes the page's text before anything changes it.
+import "./page_copy.js";
 import examples from "sorvane:examples";
 import { ExercisePanel } from "./exercise_panel.js";
 import { stopRunsByKeys } from "./page_keys.js";
@@ -79,6 +81,7 @@ files = new ProgramFiles({
   fileInput: byId("file"),
   saveButton: byId("save"),
   shareButton: byId("share"),
+  pageButton: byId("page-copy"),
   fileName: byId("file-name"),
   editedMark: byId("file-edited"),
   status: byId("program-status"),

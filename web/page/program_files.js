@@ -7,6 +7,9 @@
 import { confirmReplace, showDialog } from "./dialogs.js";
 import { ProgramDocument } from "./program_document.js";
 import { replaceText } from "./program_editor.js";
+import { textHash } from "./exercise_panel.js";
+import { pageWith, embeddedText } from "./page_copy.js";
+import { recall, remember } from "./page_memory.js";
 import { forgetProgramInAddress, linkTo, programInAddress } from "./program_link.js";
 import { downloadText, programFileName } from "./save_file.js";
 
@@ -28,9 +31,9 @@ export class ProgramFiles {
   // text, saveButton }, where the page says that the browser does not keep
   // the program. exercise: the exercise view (exercise_panel.js), which
   // takes a text that is an exercise and gives the editor the learner's work.
-  constructor({ editor, examples, examplePicker, openButton, fileInput, saveButton, shareButton, fileName, editedMark,
-    status, keeping, exercise }) {
-    Object.assign(this, { editor, examplePicker, fileInput, fileName, editedMark, status, keeping, exercise });
+  constructor({ editor, examples, examplePicker, openButton, fileInput, saveButton, shareButton, pageButton, fileName,
+    editedMark, status, keeping, exercise }) {
+    Object.assign(this, { editor, examplePicker, fileInput, fileName, editedMark, status, keeping, exercise, pageButton });
     this.document = new ProgramDocument();
     this.examples = new Map(examples.map((example) => [example.name, example.source]));
     const groups = [["niveau2/", "Niveau 2"], ["exercices/", "Exercices"]].map(([folder, label]) => {
@@ -53,11 +56,13 @@ export class ProgramFiles {
     fileInput.addEventListener("change", () => this.openFile());
     saveButton.addEventListener("click", () => this.save());
     shareButton.addEventListener("click", () => this.share());
+    pageButton.addEventListener("click", () => this.downloadPage());
     window.addEventListener("hashchange", () => this.openFromAddress());
   }
 
-  // The program kept from the last visit, or the given example; then a
-  // program the address carries, if any.
+  // The program kept from the last visit, or the given example; then the
+  // program a copy of the page carries, the first time that copy opens; then
+  // a program the address carries, if any.
   async start(firstExample) {
     const kept = ProgramDocument.restore();
     if (kept) {
@@ -69,7 +74,31 @@ export class ProgramFiles {
     } else {
       await this.load(this.examples.get(firstExample), { example: firstExample });
     }
+    await this.openEmbedded();
     await this.openFromAddress();
+  }
+
+  // Once only: afterwards the work done since comes back, as for any page.
+  async openEmbedded() {
+    const text = embeddedText();
+    if (text === null) return;
+    const seen = `embedded.${textHash(text)}`;
+    if (recall(seen)) return;
+    remember(seen, true);
+    if (await this.mayReplace(text, "Cette page apporte un programme : remplacer vos modifications par celui-ci ?")) {
+      await this.load(text, {});
+      this.status.textContent = this.exercise.isOpen() ? "Exercice ouvert depuis la page." : "Programme ouvert depuis la page.";
+    }
+  }
+
+  // The page in one file with the program, or the exercise when one is open.
+  downloadPage() {
+    const exercise = this.exercise.isOpen() ? this.exercise.current : null;
+    const stem = exercise ? exercise.stem : this.document.displayName.replace(/\.sorvane$/i, "");
+    const name = `${stem}-page.html`;
+    downloadText(name, pageWith(exercise ? exercise.text : this.document.text));
+    this.status.textContent = `Page enregistrée : ${name}, dans les téléchargements du navigateur. Elle s'ouvre ` +
+      `partout, sans connexion, avec ${exercise ? "l'exercice" : "le programme"} dedans.`;
   }
 
   // The editor calls this after each change of its text.
@@ -136,6 +165,7 @@ export class ProgramFiles {
     this.editedMark.hidden = !document.edited;
     const example = document.origin.example;
     this.examplePicker.value = example && !document.edited ? example : "";
+    this.pageButton.textContent = this.exercise.isOpen() ? "📦 Page avec cet exercice" : "📦 Page avec ce programme";
   }
 
   // Unsaved edits are replaced only when the person says so.
@@ -213,13 +243,24 @@ export class ProgramFiles {
       if (choice === "save") await this.save();
       return undefined;
     }
+    const what = exercise === null ? "ce programme" : "cet exercice";
+    // A page opened from a file has an address only this computer knows.
+    const fromFile = window.location.protocol === "file:";
     return showDialog({
       title: "Lien vers ce programme",
-      message: exercise === null
+      message: (exercise === null
         ? "Ce lien ouvre la page avec ce programme. Le programme est dans le lien lui-même : rien n'est envoyé."
-        : "Ce lien ouvre la page avec cet exercice. L'exercice est dans le lien lui-même : rien n'est envoyé.",
+        : "Ce lien ouvre la page avec cet exercice. L'exercice est dans le lien lui-même : rien n'est envoyé.") +
+        (fromFile
+          ? " Mais cette page est ouverte depuis un fichier : le lien ne marche que sur cet ordinateur, là où est la " +
+            `page. Pour donner ${what}, « 📦 Page avec ${what} » télécharge la page entière avec ${what} dedans.`
+          : ""),
       field: { label: "Lien", value: link, readOnly: true },
-      buttons: [{ label: "📋 Copier", action: copyLink }],
+      buttons: [{ label: "📋 Copier", action: copyLink },
+        ...(fromFile ? [{ label: `📦 Page avec ${what}`, action: ({ note }) => {
+          this.downloadPage();
+          note.textContent = "Page téléchargée.";
+        } }] : [])],
     });
   }
 }

@@ -4,7 +4,8 @@
 // --corriger does, with the first failed case's trace one click away; the
 // work on each exercise is kept apart; « Rendre mon travail » downloads the
 // program with the learner's name, which the console's --corriger grades
-// as the program alone. Expected values are worked out by hand from the
+// as the program alone; « Page avec … » downloads the page in one file with
+// the program or the exercise inside. Expected values are worked out by hand from the
 // exercises' statements.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -12,8 +13,9 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 import {
-  answerDialog, chooseFile, editorText, fill, launchBrowser, openFile, openPage, pageUrl, repository, setEditorText, textOf,
+  answerDialog, chooseFile, dialogQuestion, editorText, fill, launchBrowser, openFile, openPage, pageUrl, repository, setEditorText, textOf,
   waitForDownload,
 } from "./support.mjs";
 
@@ -251,5 +253,57 @@ describe("the learner's work", () => {
     assert.match(gradedTwo, /3 cas sur 3 réussis\n$/);
     assert.deepEqual(problems, []);
     await context.close();
+  });
+});
+
+describe("a page that travels", () => {
+  test("Page avec ce programme downloads the page with the program, which opens with it, once", async () => {
+    const { page, context, problems } = await openPage(browser);
+    await setEditorText(page, "x = 41\ny = x + 1\n");
+    assert.equal(await textOf(page, "#page-copy"), "📦 Page avec ce programme");
+    await page.click("#page-copy");
+    const copy = await waitForDownload(browser, "programme-page.html");
+    assert.match(copy, /^<!doctype html>\n<html lang="fr">/);
+    await context.close();
+
+    const opened = await openPage(browser, { url: pathToFileURL(join(browser.downloads, "programme-page.html")).href });
+    await opened.page.waitForFunction(() => document.getElementById("program-status").textContent !== "",
+      { polling: 20, timeout: 10_000 });
+    assert.equal(await editorText(opened.page), "x = 41\ny = x + 1\n");
+    assert.equal(await textOf(opened.page, "#program-status"), "Programme ouvert depuis la page.");
+    // Opened again, the copy gives back the work done since, not its program.
+    await setEditorText(opened.page, "z = 3\n");
+    await opened.page.reload();
+    await opened.page.waitForFunction(() => document.querySelector("#editor .cm-line")?.textContent === "z = 3",
+      { polling: 20, timeout: 10_000 });
+    assert.equal(await editorText(opened.page), "z = 3\n");
+
+    // From a file, « Lien » says where its link works, and offers the page.
+    await opened.page.click("#share");
+    assert.match(await dialogQuestion(opened.page), /ne marche que sur cet ordinateur/);
+    const labels = await opened.page.$$eval("dialog[open] button", (buttons) => buttons.map((b) => b.textContent));
+    assert.ok(labels.includes("📦 Page avec ce programme"));
+    await answerDialog(opened.page, "Fermer");
+    await opened.context.close();
+    assert.deepEqual([...problems, ...opened.problems], []);
+  });
+
+  test("Page avec cet exercice downloads the page with the exercise, which opens on it", async () => {
+    const { page, context, problems } = await openPage(browser);
+    await page.select("#examples", "exercices/maximum.sorvane");
+    await waitForExercise(page, "Le plus grand de trois nombres");
+    assert.equal(await textOf(page, "#page-copy"), "📦 Page avec cet exercice");
+    await page.click("#page-copy");
+    await waitForDownload(browser, "maximum-page.html");
+    await context.close();
+
+    const opened = await openPage(browser, { url: pathToFileURL(join(browser.downloads, "maximum-page.html")).href });
+    await waitForExercise(opened.page, "Le plus grand de trois nombres");
+    assert.equal(await editorText(opened.page), "");
+    assert.equal(await textOf(opened.page, "#program-status"), "Exercice ouvert depuis la page.");
+    await setEditorText(opened.page, solution("maximum.sorvane"));
+    assert.match((await check(opened.page)).summary, /^(\d+) cas sur \1 réussis$/);
+    await opened.context.close();
+    assert.deepEqual([...problems, ...opened.problems], []);
   });
 });
