@@ -38,11 +38,11 @@ function generated(modules) {
   };
 }
 
-// Level 1's examples, then level 2's, named with their folder.
+// Level 1's examples, then level 2's, then the exercises, named with their folder.
 const examplesDir = join(here, "..", "examples");
 const examplesIn = (folder) => readdirSync(join(examplesDir, folder)).filter((name) => name.endsWith(".sorvane")).sort()
   .map((name) => ({ name: folder ? `${folder}/${name}` : name, source: readFileSync(join(examplesDir, folder, name), "utf8") }));
-const examples = [...examplesIn(""), ...examplesIn("niveau2")];
+const examples = [...examplesIn(""), ...examplesIn("niveau2"), ...examplesIn("exercices")];
 
 const workerSource = readFileSync(engineScript, "utf8") + "\n" + (await bundle("engine_worker.js"));
 const script = await bundle("main.js", [generated({ "worker-source": workerSource, examples })]);

@@ -61,16 +61,6 @@ std::string expectedText(const exercise::Case& c) {
   return text::visible(exercise::bindingsText(c.expected), text::Breaks::Escaped);
 }
 
-std::string obtainedText(const exercise::Case& c, const CaseRun& run) {
-  std::string text;
-  for (std::size_t i = 0; i < c.expected.size() && i < run.values.size(); ++i) {
-    if (!text.empty()) text += ", ";
-    const Obtained& got = run.values[i];
-    text += c.expected[i].name + (got.value || got.text == "erreur" ? " = " + got.text : " sans valeur");
-  }
-  return text;
-}
-
 void printShown(std::ostream& out, std::string_view heading, const std::vector<std::string>& lines, bool cut) {
   out << "   " << heading << (lines.empty() ? " : rien\n" : " :\n");
   for (std::size_t i = 0; i < lines.size() && i < kShownLinesPrinted; ++i) {
@@ -105,6 +95,18 @@ void printCase(std::ostream& out, std::size_t index, const exercise::Case& c, co
     printShown(out, "affichage attendu", c.shown, false);
     printShown(out, "affichage obtenu", run.shown, run.shownCut);
   }
+}
+
+}  // namespace
+
+std::string obtainedText(const exercise::Case& c, const CaseRun& run) {
+  std::string text;
+  for (std::size_t i = 0; i < c.expected.size() && i < run.values.size(); ++i) {
+    if (!text.empty()) text += ", ";
+    const Obtained& got = run.values[i];
+    text += c.expected[i].name + (got.value || got.text == "erreur" ? " = " + got.text : " sans valeur");
+  }
+  return text;
 }
 
 // Where the program gives a given a value of its own (an assignment, a
@@ -157,8 +159,6 @@ std::vector<checker::Diagnostic> checkerErrors(const std::string& source, const 
   }
   return errors;
 }
-
-}  // namespace
 
 bool readExercise(std::ostream& out, std::string_view path, std::string_view source, exercise::Exercise& into,
                   bool toGrade) {

@@ -10,7 +10,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "checker/diagnostic.h"
 #include "exercise/exercise.h"
 #include "frontend/exercise_run.h"
 
@@ -31,6 +34,18 @@ struct Grade {
   bool interrupted = false;  // Ctrl+C: the rest was not run
   std::chrono::nanoseconds time{0};
 };
+
+// What came out for each expected name: "somme = 55, n sans valeur".
+std::string obtainedText(const exercise::Case& c, const CaseRun& run);
+
+// Where the program gives a given a value of its own (an assignment, a
+// loop's counter or a LIRE) before it ever reads it: one line for each name,
+// the first.
+std::vector<std::pair<std::size_t, std::string>> givenWrites(const std::string& source,
+                                                             const exercise::Exercise& exercise);
+
+// The checker's errors at the exercise's level, the givens counted as assigned.
+std::vector<checker::Diagnostic> checkerErrors(const std::string& source, const exercise::Exercise& exercise);
 
 // "3 cas sur 4 réussis".
 std::string passedLine(std::size_t passed, std::size_t total);

@@ -11,7 +11,9 @@
 
 #include "checker/checker.h"
 #include "frontend/check_report.h"
+#include "frontend/exercise_run.h"
 #include "web/diagnostics_json.h"
+#include "web/exercise_json.h"
 #include "web/page_session.h"
 #include "web/program_run.h"
 #include "web/step_json.h"
@@ -190,5 +192,17 @@ EMSCRIPTEN_KEEPALIVE int sorvane_run_status() { return run ? run->outcome().stat
 EMSCRIPTEN_KEEPALIVE void sorvane_trace_json() { output = run ? web::traceJson(run->trace()) : std::string(); }
 EMSCRIPTEN_KEEPALIVE void sorvane_trace_table() { output = run ? stepper::traceTable(run->trace()) : std::string(); }
 EMSCRIPTEN_KEEPALIVE void sorvane_trace_csv() { output = run ? stepper::traceCsv(run->trace()) : std::string(); }
+
+// The input is an exercise: its title, statement and problems, as JSON.
+EMSCRIPTEN_KEEPALIVE void sorvane_exercise_read() { output = web::exerciseJson(input); }
+
+// The input is the exercise's exerciseSize bytes, then the learner's
+// program: each case run on it as --corriger runs it, each within the
+// console's time budget, as JSON.
+EMSCRIPTEN_KEEPALIVE void sorvane_exercise_grade(std::size_t exerciseSize) {
+  const std::string_view all(input);
+  const std::size_t size = exerciseSize < all.size() ? exerciseSize : all.size();
+  output = web::gradeJson(all.substr(0, size), std::string(all.substr(size)), frontend::kDefaultCaseLimit);
+}
 
 }  // extern "C"

@@ -195,6 +195,25 @@ const handlers = {
     engine._sorvane_check();
     return { diagnostics: JSON.parse(output(engine)) };
   },
+  // An exercise's title, statement, level and problems.
+  exerciseRead(engine, { exercise }) {
+    setInput(engine, encoder.encode(exercise));
+    engine._sorvane_exercise_read();
+    return { exercise: JSON.parse(output(engine)) };
+  },
+  // Each case of the exercise run on the learner's program, as --corriger
+  // runs it; the first failed case's trace comes with its framed table and
+  // its CSV file, as a run's trace does.
+  exerciseGrade(engine, { exercise, source }) {
+    const text = encoder.encode(exercise);
+    const code = encoder.encode(source);
+    const both = new Uint8Array(text.length + code.length);
+    both.set(text);
+    both.set(code, text.length);
+    setInput(engine, both);
+    engine._sorvane_exercise_grade(text.length);
+    return { grade: JSON.parse(output(engine)) };
+  },
 };
 
 // Requests wait their turn; a stop goes straight to the request it names,

@@ -1,6 +1,9 @@
 // The page: a session on one side, a program editor on the other, each with
 // an engine worker of its own, so a long run in one never blocks the other.
+// First: it takes the page's text before anything changes it.
+import "./page_copy.js";
 import examples from "sorvane:examples";
+import { ExercisePanel } from "./exercise_panel.js";
 import { stopRunsByKeys } from "./page_keys.js";
 import { createProgramEditor, markErrorLine, markStepLine, setEditable } from "./program_editor.js";
 import { ProgramFiles } from "./program_files.js";
@@ -45,6 +48,31 @@ const editor = createProgramEditor({
   extensions: lint.extensions(),
 });
 
+const traceView = new TraceView({
+  section: byId("trace-view"),
+  table: byId("trace-table"),
+  note: byId("trace-note"),
+  copyButton: byId("trace-copy"),
+  downloadButton: byId("trace-download"),
+  status: byId("trace-status"),
+});
+
+const exercise = new ExercisePanel({
+  section: byId("exercise"),
+  title: byId("exercise-title"),
+  statement: byId("exercise-statement"),
+  checkButton: byId("exercise-check"),
+  handInButton: byId("exercise-hand-in"),
+  results: byId("exercise-results"),
+  status: byId("program-status"),
+  program: () => editor.state.doc.toString(),
+  showTrace: (trace, name) => {
+    traceView.show(trace, name);
+    if (trace.cut) traceView.note.textContent += ` Le programme continue après ces ${trace.rows.length} pas.`;
+    traceView.section.scrollIntoView({ block: "nearest" });
+  },
+});
+
 files = new ProgramFiles({
   editor,
   examples,
@@ -53,10 +81,12 @@ files = new ProgramFiles({
   fileInput: byId("file"),
   saveButton: byId("save"),
   shareButton: byId("share"),
+  pageButton: byId("page-copy"),
   fileName: byId("file-name"),
   editedMark: byId("file-edited"),
   status: byId("program-status"),
   keeping: { note: byId("keeping-note"), text: byId("keeping-text"), saveButton: byId("keeping-save") },
+  exercise,
 });
 
 program = new ProgramPanel({
@@ -86,14 +116,7 @@ program = new ProgramPanel({
     variables: byId("step-variables"),
     empty: byId("step-no-variables"),
   },
-  traceView: new TraceView({
-    section: byId("trace-view"),
-    table: byId("trace-table"),
-    note: byId("trace-note"),
-    copyButton: byId("trace-copy"),
-    downloadButton: byId("trace-download"),
-    status: byId("trace-status"),
-  }),
+  traceView,
 });
 
 stopRunsByKeys([

@@ -47,7 +47,7 @@ describe("keyboard", () => {
       if (name === "report") break;
     }
     assert.deepEqual(reached, ["text-smaller", "text-larger", "theme", "line", "examples", "level", "open", "save", "share",
-      "run", "step", "trace", "cm-content", "report"]);
+      "page-copy", "run", "step", "trace", "cm-content", "report"]);
     await context.close();
   });
 

@@ -35,9 +35,10 @@ test("opens on the sum example and runs it into its report", async () => {
 test("the menu offers every example of the repository and loads the one chosen", async () => {
   const { page, context } = await openPage(browser);
   const offered = await page.$$eval("#examples option:not([disabled])", (options) => options.map((o) => o.textContent));
-  // Level 1's, then level 2's under their own heading.
+  // Level 1's, then level 2's and the exercises under their own headings.
   const inFolder = (folder) => readdirSync(folder).filter((name) => name.endsWith(".sorvane")).sort();
-  assert.deepEqual(offered, [...inFolder(examples), ...inFolder(join(examples, "niveau2"))]);
+  assert.deepEqual(offered,
+    [...inFolder(examples), ...inFolder(join(examples, "niveau2")), ...inFolder(join(examples, "exercices"))]);
   await page.select("#examples", "factorielle.sorvane");
   assert.equal(await textOf(page, "#file-name"), "factorielle.sorvane");
   assert.equal(await editorText(page), readFileSync(join(examples, "factorielle.sorvane"), "utf8"));
