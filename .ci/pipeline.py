@@ -4,7 +4,7 @@
 Each step is a command with the steps it must wait for and its weight: a
 build or a CPU-bound test run weighs 2 (it uses both cores), a test run that
 mostly waits (on Wine, qemu, a browser or a package manager) weighs 1, and
-the machine takes at most 4, so that two latency-bound runs overlap a build
+the machine takes at most 3, so that a latency-bound run overlaps a build
 but two builds never overlap. A step marked alone (the terminal tests, the
 page's speed measurement: both sensitive to load) runs with nothing beside
 it. Ready steps start in the table's order.
@@ -26,7 +26,7 @@ import sys
 import time
 from dataclasses import dataclass, field
 
-CAPACITY = 4
+CAPACITY = 3
 
 
 @dataclass
@@ -45,30 +45,27 @@ class Step:
 
 
 def steps():
-    # Builds come first: a ready build starts before any test run, so that
-    # the builds follow one another and the test runs fill the room beside
-    # them.
     return [
         Step("install", "scripts/install-all.sh", weight=1),
         Step("native: build", "scripts/test.sh build", after=("install",)),
         Step("win32: build", "scripts/cross-test.sh build win32", after=("install",)),
         Step("page: build", "scripts/web-test.sh build", after=("native: build",)),
-        Step("win64: build", "scripts/cross-test.sh build win64", after=("install",)),
-        Step("i686: build", "scripts/cross-test.sh build i686", after=("install",)),
-        Step("sanitizers: build", "scripts/test.sh --sanitize build", after=("install",)),
-        Step("fuzz: build", "scripts/fuzz.sh build", after=("install",)),
-        Step("native: tests", "scripts/test.sh run -LE console", after=("native: build",)),
-        Step("page: firefox", "scripts/web-test.sh run firefox", after=("page: build",), weight=1),
-        Step("page: chromium", "scripts/web-test.sh run chromium", after=("page: build",), weight=1),
         Step("win32: tests", "scripts/cross-test.sh run win32 -LE console", after=("win32: build",), weight=1),
+        Step("native: tests", "scripts/test.sh run -LE console", after=("native: build",)),
+        Step("win64: build", "scripts/cross-test.sh build win64", after=("install",)),
         Step("win64: tests", "scripts/cross-test.sh run win64 -LE console", after=("win64: build",), weight=1),
+        Step("i686: build", "scripts/cross-test.sh build i686", after=("install",)),
         Step("i686: tests", "scripts/cross-test.sh run i686 -LE console", after=("i686: build",), weight=1),
+        Step("page: chromium", "scripts/web-test.sh run chromium", after=("page: build",), weight=1),
+        Step("page: firefox", "scripts/web-test.sh run firefox", after=("page: build",), weight=1),
+        Step("sanitizers: build", "scripts/test.sh --sanitize build", after=("install",)),
         Step("sanitizers: tests", "scripts/test.sh --sanitize run -LE console", after=("sanitizers: build",)),
-        Step("fuzz: run", "scripts/fuzz.sh run 30", after=("fuzz: build",)),
         Step("Windows packages", "scripts/cross-test.sh packages",
              after=("win64: build", "win32: build", "page: build"), weight=1),
         Step("Debian packages", "scripts/deb-test.sh", after=("native: build", "i686: build", "page: build"),
              weight=1),
+        Step("fuzz: build", "scripts/fuzz.sh build", after=("install",)),
+        Step("fuzz: run", "scripts/fuzz.sh run 30", after=("fuzz: build",)),
         Step("release files", "scripts/release-test.sh", after=("Windows packages", "Debian packages")),
         # Sensitive to load: each alone, once the builds are done.
         Step("native: terminal", "scripts/test.sh run -L console", after=("native: tests",), alone=True),
@@ -147,9 +144,6 @@ class Pipeline:
         busy = self.running()
         if step.alone or any(s.alone for s in busy):
             return not busy
-        # One step that uses both cores at a time.
-        if step.weight == 2 and any(s.weight == 2 for s in busy):
-            return False
         return self.load() + step.weight <= CAPACITY or not busy
 
     def start(self, step):
