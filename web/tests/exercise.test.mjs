@@ -139,8 +139,9 @@ describe("Vérifier ma réponse", () => {
     assert.deepEqual(result.cases.map((c) => c.title.slice(0, 1)), ["✅", "❌", "❌", "❌"]);
     assert.deepEqual(result.cases[1].details, { attendu: "somme = 1", obtenu: "somme = 2" });
     assert.deepEqual(result.cases[3].details, { attendu: "somme = 5050", obtenu: "somme = 200" });
-    assert.deepEqual(result.notes,
-      ["⚠️ Ligne 2 : le programme écrase la donnée « n », que chaque cas lui donne avant qu'il commence"]);
+    // n is read before line 2 changes it: the case's value was used, so
+    // nothing is said of an overwritten given.
+    assert.deepEqual(result.notes, []);
     assert.equal(result.traceButton, "🔎 Tableau de suivi du cas 2");
 
     assert.equal(await page.$eval("#trace-view", (view) => view.hidden), true);
@@ -154,6 +155,20 @@ describe("Vérifier ma réponse", () => {
     const value = (row, name) => rows[row][columns.indexOf(name)];
     assert.equal(rows.length, 2);
     assert.deepEqual([rows[0][1], value(0, "somme"), rows[1][1], value(1, "somme"), value(1, "n")], ["1", "2", "2", "2", "3"]);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test("a program that gives a given a value before reading it is told so, with the line", async () => {
+    const { page, context, problems } = await openPage(browser);
+    await page.select("#examples", "exercices/somme.sorvane");
+    await waitForExercise(page, "Somme des entiers de 1 à n");
+    // n = 3 throws each case's n away: somme is 3 whatever the case.
+    await setEditorText(page, "n = 3\nsomme = n\n");
+    const result = await check(page);
+    assert.equal(result.summary, "0 cas sur 4 réussi");
+    assert.deepEqual(result.notes,
+      ["⚠️ Ligne 1 : le programme écrase la donnée « n », que chaque cas lui donne avant qu'il commence"]);
     assert.deepEqual(problems, []);
     await context.close();
   });
