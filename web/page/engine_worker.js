@@ -19,6 +19,18 @@ function setInput(engine, bytes) {
   engine.HEAPU8.set(bytes, at);
 }
 
+// Two texts given at once, the first's length passed alongside: the input
+// holds their bytes one after the other. Returns that length.
+function setTwoInputs(engine, first, second) {
+  const head = encoder.encode(first);
+  const tail = encoder.encode(second);
+  const both = new Uint8Array(head.length + tail.length);
+  both.set(head);
+  both.set(tail, head.length);
+  setInput(engine, both);
+  return head.length;
+}
+
 function outputBytes(engine) {
   const at = engine._sorvane_output_data();
   return engine.HEAPU8.slice(at, at + engine._sorvane_output_size());
@@ -106,13 +118,7 @@ let runWithSteps = false;
 
 function startRun(engine, fileName, source, steps) {
   runWithSteps = steps;
-  const name = encoder.encode(fileName);
-  const code = encoder.encode(source);
-  const both = new Uint8Array(name.length + code.length);
-  both.set(name);
-  both.set(code, name.length);
-  setInput(engine, both);
-  engine._sorvane_run_start(name.length, steps ? 1 : 0);
+  engine._sorvane_run_start(setTwoInputs(engine, fileName, source), steps ? 1 : 0);
 }
 
 // A run with steps answers with its trace once it has finished.
@@ -205,13 +211,7 @@ const handlers = {
   // runs it; the first failed case's trace comes with its framed table and
   // its CSV file, as a run's trace does.
   exerciseGrade(engine, { exercise, source }) {
-    const text = encoder.encode(exercise);
-    const code = encoder.encode(source);
-    const both = new Uint8Array(text.length + code.length);
-    both.set(text);
-    both.set(code, text.length);
-    setInput(engine, both);
-    engine._sorvane_exercise_grade(text.length);
+    engine._sorvane_exercise_grade(setTwoInputs(engine, exercise, source));
     return { grade: JSON.parse(output(engine)) };
   },
 };
