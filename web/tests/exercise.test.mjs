@@ -15,8 +15,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import {
-  answerDialog, chooseFile, dialogQuestion, editorText, fill, launchBrowser, openFile, openPage, pageUrl, repository, setEditorText, textOf,
-  waitForDownload,
+  answerDialog, chooseFile, dialogQuestion, editorText, fill, launchBrowser, openFile, openPage, pageUrl, reloadKept, repository,
+  setEditorText, textOf, waitForDownload,
 } from "./support.mjs";
 
 const native = process.env.SORVANE_NATIVE ?? join(repository, "build", "sorvane");
@@ -224,7 +224,7 @@ describe("the learner's work", () => {
     await page.select("#examples", "exercices/somme.sorvane");
     await waitForExercise(page, "Somme des entiers de 1 à n");
     assert.equal(await editorText(page), "somme = 1\n");
-    await page.reload();
+    await reloadKept(page);
     await waitForExercise(page, "Somme des entiers de 1 à n");
     assert.equal(await editorText(page), "somme = 1\n");
     await page.select("#examples", "exercices/factorielle.sorvane");
@@ -288,7 +288,7 @@ describe("a page that travels", () => {
     assert.equal(await textOf(opened.page, "#program-status"), "Programme ouvert depuis la page.");
     // Opened again, the copy gives back the work done since, not its program.
     await setEditorText(opened.page, "z = 3\n");
-    await opened.page.reload();
+    await reloadKept(opened.page);
     await opened.page.waitForFunction(() => document.querySelector("#editor .cm-line")?.textContent === "z = 3",
       { polling: 20, timeout: 10_000 });
     assert.equal(await editorText(opened.page), "z = 3\n");

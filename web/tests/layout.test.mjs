@@ -4,7 +4,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  focusedId, isVisible, launchBrowser, openPage, pageUrl, runProgram, screenshotPath, typeLine, waitForPrompt,
+  focusedId, isVisible, launchBrowser, openPage, pageUrl, reloadKept, runProgram, screenshotPath, typeLine, waitForPrompt,
 } from "./support.mjs";
 
 const paneBoxes = (page) => page.evaluate(() =>
@@ -94,7 +94,7 @@ test("A− and A+ set the text size, within bounds, and the page keeps it", asyn
   await page.click("#text-larger");
   const [rootLarger, terminalLarger] = await sizes();
   assert.ok(rootLarger > rootBefore && terminalLarger > terminalBefore);
-  await page.reload();
+  await reloadKept(page);
   await waitForPrompt(page);
   assert.deepEqual(await sizes(), [rootLarger, terminalLarger]);
   for (let i = 0; i < 12; i++) await page.click("#text-smaller").catch(() => {});
@@ -138,7 +138,7 @@ describe("dark mode", () => {
     await page.click("#theme");
     assert.equal(await background(page), dark);
     assert.equal(await page.$eval("#theme", (button) => button.getAttribute("aria-checked")), "true");
-    await page.reload();
+    await reloadKept(page);
     await waitForPrompt(page);
     assert.equal(await background(page), dark);
     await page.click("#theme");

@@ -86,6 +86,15 @@ export async function openPage(browser, { url = pageUrl, width = 1400, height = 
 
 export const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// Reloads a page whose work was just kept. A browser hands a write to local
+// storage to its storage service in the background, and a reload at once may
+// read the storage before that write arrives: seen in Chromium on a busy
+// machine, where the edited program came back as the first example.
+export async function reloadKept(page) {
+  await pause(500);
+  await page.reload();
+}
+
 // Presses keys as a person does: "Control+Enter" holds Control while Enter goes down.
 export async function press(page, keys) {
   const names = keys.split("+");

@@ -6,8 +6,8 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import {
-  answerDialog, chooseFile, dialogQuestion, downloadedFiles, editorText, fill, launchBrowser, openFile, openPage, press, repository,
-  runProgram, setEditorText, textOf, waitForDownload, waitForPrompt,
+  answerDialog, chooseFile, dialogQuestion, downloadedFiles, editorText, fill, launchBrowser, openFile, openPage, press, reloadKept,
+  repository, runProgram, setEditorText, textOf, waitForDownload, waitForPrompt,
 } from "./support.mjs";
 
 const example = (name) => readFileSync(join(repository, "examples", name), "utf8");
@@ -24,7 +24,7 @@ describe("the editor's text", () => {
     await setEditorText(page, "# à garder\nn = 6 * 7\nn\n");
     assert.equal(await textOf(page, "#file-name"), "programme.sorvane", "an edited example is a new program");
     assert.equal(await editedMarkShown(page), true);
-    await page.reload();
+    await reloadKept(page);
     await waitForPrompt(page);
     assert.equal(await editorText(page), "# à garder\nn = 6 * 7\nn\n");
     assert.equal(await textOf(page, "#file-name"), "programme.sorvane");
@@ -77,7 +77,7 @@ describe("Enregistrer", () => {
     assert.ok(saved, `the edited text was downloaded: ${JSON.stringify(downloadedFiles(browser))}`);
 
     // The saved name comes back with the text.
-    await page.reload();
+    await reloadKept(page);
     await waitForPrompt(page);
     assert.equal(await textOf(page, "#file-name"), "mon essai.sorvane");
     assert.equal(await editedMarkShown(page), false);
@@ -174,7 +174,7 @@ describe("when the browser cannot keep the program", () => {
     assert.match(await dialogQuestion(page), /téléchargé dans un fichier/);
     await answerDialog(page, "Annuler");
     // The storage works again after a reload: the last good copy comes back.
-    await page.reload();
+    await reloadKept(page);
     await waitForPrompt(page);
     assert.equal(await editorText(page), "gardé = 1\n");
     assert.equal(await noteShown(page), false);
@@ -205,7 +205,7 @@ describe("when the browser cannot keep the program", () => {
       Storage.prototype.getItem = refuse;
       Storage.prototype.removeItem = refuse;
     });
-    await page.reload();
+    await reloadKept(page);
     await waitForPrompt(page);
     assert.equal(await noteShown(page), true);
     assert.match(await textOf(page, "#keeping-text"), /ne garde rien/);
