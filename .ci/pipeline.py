@@ -13,7 +13,8 @@ Each step's output goes to build-ci/<step>.log; a step that ends prints its
 closing lines (the test runners' counts), and a failed one the end of its
 log. The first failure starts no further step, lets the running ones end,
 and fails the run. Whatever happens, the run ends with a table of every
-step's wall time, then one line with the tests passed and failed over all.
+step's wall time and processor time, then one line with the tests passed
+and failed over all.
 
     .ci/pipeline.py [--only STEP...] [--list]
 """
@@ -42,6 +43,9 @@ class Step:
     ended: float = 0.0
     process: object = field(default=None, repr=False)
     log: object = field(default=None, repr=False)
+    # Processor time of the step and every process it waited for, in seconds:
+    # how busy it kept the machine, which its weight should match.
+    cpu: float = 0.0
 
 
 def steps():
@@ -191,9 +195,11 @@ class Pipeline:
             if not busy:
                 break
             for step in busy:
-                status = step.process.poll()
-                if status is not None:
-                    self.finish(step, status)
+                pid, status, usage = os.wait4(step.process.pid, os.WNOHANG)
+                if pid:
+                    step.process.returncode = os.waitstatus_to_exitcode(status)
+                    step.cpu = usage.ru_utime + usage.ru_stime
+                    self.finish(step, step.process.returncode)
             time.sleep(0.5)
 
     def table(self, total):
@@ -201,19 +207,20 @@ class Pipeline:
             if step.state == "waiting":
                 step.state = "not run"
         print()
-        print(f"{'step':<24} {'state':<8} {'start':>6} {'time':>6}  tests")
+        print(f"{'step':<24} {'state':<8} {'start':>6} {'time':>6} {'cpu':>6}  tests")
         origin = min((s.started for s in self.steps if s.started), default=0)
         passed = failed = 0
         for step in self.steps:
             took = clock(step.ended - step.started) if step.ended else "-"
+            cpu = clock(step.cpu) if step.cpu else "-"
             began = clock(step.started - origin) if step.started else "-"
             tally = getattr(step, "counts", None)
             note = f"{tally[0]} passed, {tally[1]} failed" if tally else ""
             if tally:
                 passed += tally[0]
                 failed += tally[1]
-            print(f"{step.name:<24} {step.state:<8} {began:>6} {took:>6}  {note}")
-        print(f"{'whole run':<24} {'':<8} {'':>6} {clock(total):>6}")
+            print(f"{step.name:<24} {step.state:<8} {began:>6} {took:>6} {cpu:>6}  {note}")
+        print(f"{'whole run':<24} {'':<8} {'':>6} {clock(total):>6} {clock(sum(s.cpu for s in self.steps)):>6}")
         print()
         # Every step that failed counts as a failure, whatever it counted.
         failed += sum(1 for s in self.steps if s.state == "failed" and not (getattr(s, "counts", None) or (0, 0))[1])
