@@ -14,8 +14,22 @@
 
 namespace {
 
-// The trace of source run to its end, recording at most maxRows rows.
-stepper::Trace traceOf(const std::string& source, std::size_t maxRows = stepper::kDefaultTraceRows) {
+// A run's failure as the front ends record it: its line and its message.
+struct TraceFailure {
+  std::size_t line = 0;
+  std::string message;
+};
+
+TraceFailure traceFailureOf(const evaluator::ProgramRun& run, const lexer::SourceMap& map) {
+  if (run.result()->kind() != runtime::ObjectKind::Error) return {};
+  return {map.positionOf(run.failurePosition()).line, static_cast<const runtime::Error&>(*run.result()).Message};
+}
+
+// The trace of source run to its end, recording at most maxRows rows; with
+// failed, a failure ends it with the failed step's row, as the front ends
+// record it.
+stepper::Trace traceOf(const std::string& source, std::size_t maxRows = stepper::kDefaultTraceRows,
+                       bool failed = false) {
   auto env = runtime::NewEnvironment();
   evaluator::ProgramRun::Options options;
   options.steps = true;
@@ -24,6 +38,9 @@ stepper::Trace traceOf(const std::string& source, std::size_t maxRows = stepper:
   stepper::Trace trace(maxRows);
   for (auto outcome = run.resume(); outcome.state != machine::Outcome::State::Finished; outcome = run.resume()) {
     trace.record(map.positionOf(outcome.position).line, *env);
+  }
+  if (const TraceFailure failure = traceFailureOf(run, map); failed && !failure.message.empty()) {
+    trace.recordFailure(failure.line, *env, failure.message);
   }
   return trace;
 }
@@ -81,6 +98,33 @@ TEST(Trace, StopsRecordingAfterItsRowsAndCountsTheRest) {
       << table;
 }
 
+// Worked out by hand: the failed step is step 3, on line 3, with the store as
+// step 2 left it, nothing marked, and its error in the last column.
+TEST(Trace, AFailedStepEndsTheTableWithItsError) {
+  const std::string source = "x = 3\ny = x + 1\nz = y / 0\nw = 1";
+  const stepper::Trace trace = traceOf(source, stepper::kDefaultTraceRows, true);
+  EXPECT_TRUE(trace.endsInError());
+  EXPECT_EQ(trace.steps(), 3u);
+  EXPECT_EQ(stepper::traceTable(trace),
+            "\n📋 TABLEAU DE SUIVI:\n"
+            "┌───────┬───────┬─────┬─────┬──────────────────┐\n"
+            "│ Étape │ Ligne │ x   │ y   │ erreur           │\n"
+            "├───────┼───────┼─────┼─────┼──────────────────┤\n"
+            "│ 1     │ 1     │ 3 * │     │                  │\n"
+            "│ 2     │ 2     │ 3   │ 4 * │                  │\n"
+            "│ 3     │ 3     │ 3   │ 4   │ division by zero │\n"
+            "└───────┴───────┴─────┴─────┴──────────────────┘\n"
+            "   *: valeur changée à cette étape\n");
+  EXPECT_EQ(stepper::traceCsv(trace),
+            "\xEF\xBB\xBF" "étape;ligne;x;y;erreur\r\n1;1;3;;\r\n2;2;3;4;\r\n3;3;3;4;division by zero\r\n");
+  // Cut before it, the failed step is counted with the others left out, and
+  // the table has no error column.
+  const stepper::Trace cut = traceOf(source, 2, true);
+  EXPECT_FALSE(cut.endsInError());
+  EXPECT_EQ(cut.leftOut(), 1u);
+  EXPECT_EQ(stepper::traceCsv(cut), "\xEF\xBB\xBF" "étape;ligne;x;y\r\n1;1;3;\r\n2;2;3;4\r\n");
+}
+
 // One step left out, kept in one row: both said in the singular.
 TEST(Trace, OneStepLeftOutIsSaidInTheSingular) {
   const stepper::Trace trace = traceOf("a = 1\nb = 2\n", 1);
@@ -96,8 +140,9 @@ TEST(Trace, OneStepLeftOutIsSaidInTheSingular) {
 
 namespace {
 
-// The streamed trace of source: its table and its CSV.
-std::pair<std::string, std::string> streamedTexts(const std::string& source, std::size_t maxRows) {
+// The streamed trace of source: its table and its CSV; with failed, as
+// traceOf records a failure.
+std::pair<std::string, std::string> streamedTexts(const std::string& source, std::size_t maxRows, bool failed = false) {
   auto env = runtime::NewEnvironment();
   evaluator::ProgramRun::Options options;
   options.steps = true;
@@ -106,6 +151,9 @@ std::pair<std::string, std::string> streamedTexts(const std::string& source, std
   stepper::TraceStream trace(maxRows);
   for (auto outcome = run.resume(); outcome.state != machine::Outcome::State::Finished; outcome = run.resume()) {
     trace.record(map.positionOf(outcome.position).line, *env);
+  }
+  if (const TraceFailure failure = traceFailureOf(run, map); failed && !failure.message.empty()) {
+    trace.recordFailure(failure.line, *env, failure.message);
   }
   std::string table;
   std::string csv;
@@ -123,6 +171,7 @@ TEST(TraceStream, GivesTheTextsOfTheWholeTrace) {
   const struct {
     const char* source;
     std::size_t maxRows;
+    bool failed = false;
   } cases[] = {
       {"total = 0\nBOUCLE i DE 1 A 3\ntotal = total + i\nFIN\ntotal", 1000},
       {"b = 1 < 2\nn = SI 0 ALORS 1 FIN\ne = 1 / 0", 1000},
@@ -130,11 +179,16 @@ TEST(TraceStream, GivesTheTextsOfTheWholeTrace) {
       {"t = \"a;b\"\nu = \"dit \\\"oui\\\"\"\nt = \"\"\nv = 12345678901234", 1000},
       {"", 1000},
       {"x = 1\nx = 1\nx = 2", 1},
+      // Ended by the failed step: kept, cut just before it, and alone.
+      {"b = 1 < 2\nn = SI 0 ALORS 1 FIN\ne = 1 / 0", 1000, true},
+      {"b = 1 < 2\nn = SI 0 ALORS 1 FIN\ne = 1 / 0", 2, true},
+      {"s = 0\nBOUCLE i DE 1 A 3\ns = s + i / (2 - i)\nFIN", 1000, true},
+      {"e = 1 / 0", 1000, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
-    const stepper::Trace whole = traceOf(c.source, c.maxRows);
-    const auto [table, csv] = streamedTexts(c.source, c.maxRows);
+    const stepper::Trace whole = traceOf(c.source, c.maxRows, c.failed);
+    const auto [table, csv] = streamedTexts(c.source, c.maxRows, c.failed);
     EXPECT_EQ(table, stepper::traceTable(whole));
     EXPECT_EQ(csv, stepper::traceCsv(whole));
   }

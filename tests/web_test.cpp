@@ -254,24 +254,26 @@ TEST(ProgramRun, StepsShowEachStatementsLineAndWhatItChanged) {
 }
 
 // The trace holds every completed statement with the variables after it:
-// the loop's body at each turn, the loop itself once it ends, and not the
-// statement that failed. The same whether the run went step by step or to
-// its end in one go.
+// the loop's body at each turn, the loop itself once it ends, then the
+// statement that failed, with the store as it found it and its error. The
+// same whether the run went step by step or to its end in one go.
 TEST(ProgramRun, TheTraceHoldsEveryCompletedStatement) {
   const std::string source =
       "n = 3\nf = 1\nBOUCLE k DE 1 A n\nf = f * k\nFIN\nm = 0 - 5\nok = f PLUS_GRAND 5\nz = 1 / 0\n";
-  // By hand: f is 1, 2, 6 after the three turns; k keeps 3 after the loop.
+  // By hand: f is 1, 2, 6 after the three turns; k keeps 3 after the loop;
+  // z, which the failure would bind, has no column.
   const std::string expected =
       "\xEF\xBB\xBF"
-      "étape;ligne;n;f;k;m;ok\r\n"
-      "1;1;3;;;;\r\n"
-      "2;2;3;1;;;\r\n"
-      "3;4;3;1;1;;\r\n"
-      "4;4;3;2;2;;\r\n"
-      "5;4;3;6;3;;\r\n"
-      "6;3;3;6;3;;\r\n"
-      "7;6;3;6;3;-5;\r\n"
-      "8;7;3;6;3;-5;vrai\r\n";
+      "étape;ligne;n;f;k;m;ok;erreur\r\n"
+      "1;1;3;;;;;\r\n"
+      "2;2;3;1;;;;\r\n"
+      "3;4;3;1;1;;;\r\n"
+      "4;4;3;2;2;;;\r\n"
+      "5;4;3;6;3;;;\r\n"
+      "6;3;3;6;3;;;\r\n"
+      "7;6;3;6;3;-5;;\r\n"
+      "8;7;3;6;3;-5;vrai;\r\n"
+      "9;8;3;6;3;-5;vrai;division by zero\r\n";
   web::PageRun::Options options;
   options.steps = true;
   web::PageRun whole("f.sorvane", source, options);
@@ -285,12 +287,18 @@ TEST(ProgramRun, TheTraceHoldsEveryCompletedStatement) {
     EXPECT_EQ(run->outcome().errorLine, 8u);
   }
   EXPECT_EQ(stepper::traceTable(stepped.trace()), stepper::traceTable(whole.trace()));
-  EXPECT_EQ(web::traceJson(whole.trace()).rfind(R"({"columns":["n","f","k","m","ok"],"rows":[)"
-                                                R"({"step":1,"line":1,"cells":["3"],"changed":[true]},)"
-                                                R"({"step":2,"line":2,"cells":["3","1"],"changed":[false,true]},)",
-                                                0),
+  const std::string json = web::traceJson(whole.trace());
+  EXPECT_EQ(json.rfind(R"({"columns":["n","f","k","m","ok"],"rows":[)"
+                       R"({"step":1,"line":1,"cells":["3"],"changed":[true],"error":""},)"
+                       R"({"step":2,"line":2,"cells":["3","1"],"changed":[false,true],"error":""},)",
+                       0),
             0u)
-      << web::traceJson(whole.trace());
+      << json;
+  EXPECT_NE(json.find(R"({"step":9,"line":8,"cells":["3","6","3","-5","vrai"],)"
+                      R"("changed":[false,false,false,false,false],"error":"division by zero"}],"display":false,)"
+                      R"("endsInError":true,)"),
+            std::string::npos)
+      << json;
 }
 
 TEST(ProgramRun, TheTraceKeepsItsRowLimitAndCountsTheStepsLeftOut) {

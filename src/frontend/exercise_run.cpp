@@ -126,6 +126,9 @@ CaseRun runCase(std::string source, const exercise::Case& c, const std::vector<s
     } else if (const runtime::Error* error = failureOf(run.result())) {
       outcome.end = CaseRun::End::Failed;
       outcome.failure = error->Message;
+      if (setting.trace != nullptr) {
+        setting.trace->recordFailure(run.failedStepLine(), run.variables(), run.failureMessage());
+      }
     }
   }
   for (const std::string& name : names) outcome.values.push_back(obtainedFrom(run.variables(), name));

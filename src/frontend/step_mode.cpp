@@ -153,6 +153,9 @@ int traceThrough(std::ostream& out, std::string_view path, std::string source, c
   for (SteppedRun::Pause pause = run.advance(); pause != SteppedRun::Pause::Finished; pause = run.advance()) {
     if (pause == SteppedRun::Pause::Step) trace.record(run.stepLine(), run.variables(), stepper::displayCell(io.take()));
   }
+  if (const std::string failure = run.failureMessage(); !failure.empty()) {
+    trace.recordFailure(run.failedStepLine(), run.variables(), failure, stepper::displayCell(io.take()));
+  }
   if (!trace.intact()) {
     write(out, "\n❌ ERREUR: Tableau de suivi non gardé: plus de place pour un fichier temporaire\n\n");
     return kRunFailed;

@@ -101,4 +101,9 @@ std::size_t SteppedRun::failureLine() const {
   return lines().lineOf(run.failurePosition());
 }
 
+std::string SteppedRun::failureMessage() const {
+  const runtime::Error* error = failureOf(*run.result());
+  return error == nullptr ? std::string() : checker::visibleText(error->Message);
+}
+
 }  // namespace frontend

@@ -81,6 +81,15 @@ class SteppedRun {
   explain::RuntimeErrorNote failureNote() const;
   // The line (from 1) where the failure surfaced; 0 when unknown.
   std::size_t failureLine() const;
+  // The line of the step that failed, for its row in a trace: where the
+  // failure surfaced, or the last step's line when that is unknown.
+  std::size_t failedStepLine() const {
+    const std::size_t at = failureLine();
+    return at != 0 ? at : line;
+  }
+  // The failure's message, control characters shown visibly; empty when
+  // the run did not fail by itself.
+  std::string failureMessage() const;
 
  private:
   runtime::ObjectRef shownResult() const;

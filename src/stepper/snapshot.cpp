@@ -9,6 +9,22 @@ Snapshot snapshotOf(const runtime::Environment& env) {
   return snapshot;
 }
 
+Snapshot failedSnapshotOf(const runtime::Environment& env, const std::vector<std::string>& before) {
+  Snapshot snapshot;
+  for (const runtime::Binding& binding : env.GetAll()) {
+    const std::size_t i = snapshot.size();
+    if (binding.value->kind() != runtime::ObjectKind::Error) {
+      snapshot.push_back({binding.name, binding.value->String()});
+    } else if (i < before.size()) {
+      snapshot.push_back({binding.name, before[i]});
+    } else {
+      // Bound by the failure itself, which binds one name at most, the last.
+      break;
+    }
+  }
+  return snapshot;
+}
+
 std::vector<Change> changesBetween(const Snapshot& before, const Snapshot& after) {
   std::vector<Change> changes;
   for (std::size_t i = 0; i < after.size(); ++i) {

@@ -20,6 +20,12 @@ using Snapshot = std::vector<Variable>;
 
 Snapshot snapshotOf(const runtime::Environment& env);
 
+// The store after a failed step, as its trace row shows it: a variable the
+// failure bound to its error keeps its text from before (texts by position,
+// as the last row has them), and one bound anew is left out. The report
+// leaves such variables out too.
+Snapshot failedSnapshotOf(const runtime::Environment& env, const std::vector<std::string>& before);
+
 // What changed from before to after: the variables bound anew, and those
 // whose text differs. after never has fewer variables than before, in the
 // same order, as a store only grows.

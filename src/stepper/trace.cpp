@@ -24,8 +24,11 @@ void Trace::record(std::size_t line, const runtime::Environment& env, std::strin
     }
     return;
   }
-  Snapshot snapshot = snapshotOf(env);
-  Row row{stepCount, line, {}, {}, showsDisplay ? std::string(shown) : std::string()};
+  keep(line, snapshotOf(env), shown);
+}
+
+void Trace::keep(std::size_t line, Snapshot snapshot, std::string_view shown) {
+  Row row{stepCount, line, {}, {}, showsDisplay ? std::string(shown) : std::string(), {}};
   row.cells.reserve(snapshot.size());
   const std::vector<std::string>& before = recorded.empty() ? startCells : recorded.back().cells;
   for (std::size_t i = 0; i < snapshot.size(); ++i) {
@@ -35,6 +38,14 @@ void Trace::record(std::size_t line, const runtime::Environment& env, std::strin
     row.cells.push_back(std::move(snapshot[i].text));
   }
   recorded.push_back(std::move(row));
+}
+
+void Trace::recordFailure(std::size_t line, const runtime::Environment& env, std::string_view error,
+                          std::string_view shown) {
+  ++stepCount;
+  if (recorded.size() >= maxRows) return;
+  keep(line, failedSnapshotOf(env, recorded.empty() ? startCells : recorded.back().cells), shown);
+  recorded.back().error = error;
 }
 
 }  // namespace stepper

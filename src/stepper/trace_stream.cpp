@@ -39,7 +39,10 @@ bool getNumber(std::FILE* in, std::uint64_t& number) {
 }  // namespace
 
 TraceStream::TraceStream(std::size_t maxRows, bool display)
-    : maxRows(maxRows), display(display), displayWidth(text::codePointCount(kDisplayColumn)) {
+    : maxRows(maxRows),
+      display(display),
+      displayWidth(text::codePointCount(kDisplayColumn)),
+      errorWidth(text::codePointCount(kErrorColumn)) {
   widths = {text::codePointCount("Étape"), text::codePointCount("Ligne")};
 }
 
@@ -67,6 +70,10 @@ void TraceStream::record(std::size_t line, const runtime::Environment& env, std:
     }
     return;
   }
+  keep(line, snapshotOf(env), shown);
+}
+
+void TraceStream::keep(std::size_t line, Snapshot snapshot, std::string_view shown) {
   if (spool == nullptr) {
     // Removed by the system when closed, or when the program ends anyhow.
     spool = std::tmpfile();
@@ -75,7 +82,6 @@ void TraceStream::record(std::size_t line, const runtime::Environment& env, std:
       return;
     }
   }
-  Snapshot snapshot = snapshotOf(env);
   std::vector<std::size_t> changedColumns;
   for (std::size_t i = 0; i < snapshot.size(); ++i) {
     if (i == names.size()) {
@@ -110,8 +116,20 @@ void TraceStream::record(std::size_t line, const runtime::Environment& env, std:
   ++rowCount;
 }
 
+void TraceStream::recordFailure(std::size_t line, const runtime::Environment& env, std::string_view failure,
+                                std::string_view shown) {
+  ++stepCount;
+  if (failed || rowCount >= maxRows) return;
+  keep(line, failedSnapshotOf(env, rowCount > 0 ? last : std::vector<std::string>()), shown);
+  if (failed || failure.empty()) return;
+  error = failure;
+  errorStep = stepCount;
+  errorWidth = std::max(errorWidth, text::codePointCount(error));
+}
+
 bool TraceStream::replay(const std::function<void(std::size_t, std::size_t, const std::vector<std::string>&,
-                                                  const std::vector<bool>&, const std::string&)>& row) {
+                                                  const std::vector<bool>&, const std::string&,
+                                                  const std::string&)>& row) {
   if (failed) return false;
   if (spool == nullptr) return true;
   if (std::fflush(spool) != 0 || std::fseek(spool, 0, SEEK_SET) != 0) return false;
@@ -144,7 +162,8 @@ bool TraceStream::replay(const std::function<void(std::size_t, std::size_t, cons
       shown.resize(length);
       if (length > 0 && std::fread(shown.data(), 1, length, spool) != length) return false;
     }
-    row(step, line, cells, changed, shown);
+    static const std::string none;
+    row(step, line, cells, changed, shown, step == errorStep ? error : none);
   }
   // Written after reading: the file may be read again.
   return std::fseek(spool, 0, SEEK_END) == 0;
@@ -162,11 +181,17 @@ bool TraceStream::table(const Sink& sink) {
     heading.emplace_back(kDisplayColumn);
     shownWidths.push_back(displayWidth);
   }
+  if (errorStep != 0) {
+    heading.emplace_back(kErrorColumn);
+    shownWidths.push_back(errorWidth);
+  }
   sink(tableTop(heading, shownWidths));
   const bool read = replay([&](std::size_t step, std::size_t line, const std::vector<std::string>& cells,
-                               const std::vector<bool>& changed, const std::string& shown) {
+                               const std::vector<bool>& changed, const std::string& shown,
+                               const std::string& failure) {
     std::vector<std::string> rowCells = tableRowCells(step, line, names.size(), cells, changed);
     if (display) rowCells.push_back(shown);
+    if (errorStep != 0) rowCells.push_back(failure);
     sink(tableLine(rowCells, shownWidths));
   });
   if (!read) return false;
@@ -176,10 +201,10 @@ bool TraceStream::table(const Sink& sink) {
 
 bool TraceStream::csv(const Sink& sink) {
   if (failed) return false;
-  sink(csvHeading(names, display));
+  sink(csvHeading(names, display, errorStep != 0));
   return replay([&](std::size_t step, std::size_t line, const std::vector<std::string>& cells,
-                    const std::vector<bool>&, const std::string& shown) {
-    sink(csvRow(step, line, names.size(), cells, display ? &shown : nullptr));
+                    const std::vector<bool>&, const std::string& shown, const std::string& failure) {
+    sink(csvRow(step, line, names.size(), cells, display ? &shown : nullptr, errorStep != 0 ? &failure : nullptr));
   });
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/environment.h"
+#include "stepper/snapshot.h"
 #include "stepper/trace.h"
 
 namespace stepper {
@@ -30,6 +31,10 @@ class TraceStream {
   // A step has run, on line; env holds the store after it, and shown what
   // AFFICHER wrote during it (kept only with the display column).
   void record(std::size_t line, const runtime::Environment& env, std::string_view shown = {});
+  // The step on line failed with error, leaving env as it was; the run ends
+  // there. Its row, when kept, ends in the column « erreur ».
+  void recordFailure(std::size_t line, const runtime::Environment& env, std::string_view error,
+                     std::string_view shown = {});
   // False once the temporary file could not be made or written: the rows
   // are then incomplete and must not be shown as the trace.
   bool intact() const { return !failed; }
@@ -44,8 +49,10 @@ class TraceStream {
 
  private:
   bool replay(const std::function<void(std::size_t step, std::size_t line, const std::vector<std::string>& cells,
-                                       const std::vector<bool>& changed, const std::string& shown)>& row);
+                                       const std::vector<bool>& changed, const std::string& shown,
+                                       const std::string& error)>& row);
   void put(const void* data, std::size_t size);
+  void keep(std::size_t line, Snapshot snapshot, std::string_view shown);
 
   std::size_t maxRows;
   bool display;
@@ -58,6 +65,10 @@ class TraceStream {
   // The table's column widths, in code points: step, line, then variables.
   std::vector<std::size_t> widths;
   std::size_t displayWidth;
+  // The failed step's error and the step it is on (0: none kept).
+  std::string error;
+  std::size_t errorStep = 0;
+  std::size_t errorWidth;
 };
 
 }  // namespace stepper

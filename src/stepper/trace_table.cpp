@@ -88,21 +88,23 @@ std::string cutNote(std::string_view where, std::size_t leftOut, std::size_t max
          (maximum == 1 ? " ligne" : " lignes") + " (--trace-max N pour en garder plus)\n";
 }
 
-std::string csvHeading(const std::vector<std::string>& columns, bool display) {
+std::string csvHeading(const std::vector<std::string>& columns, bool display, bool error) {
   std::string csv = "\xEF\xBB\xBF" "étape;ligne";
   for (const std::string& name : columns) csv += ";" + csvCell(name);
   if (display) csv += ";" + std::string(kDisplayColumn);
+  if (error) csv += ";" + std::string(kErrorColumn);
   return csv + "\r\n";
 }
 
 std::string csvRow(std::size_t step, std::size_t line, std::size_t columnCount, const std::vector<std::string>& cells,
-                   const std::string* shown) {
+                   const std::string* shown, const std::string* error) {
   std::string csv = std::to_string(step) + ";" + std::to_string(line);
   for (std::size_t c = 0; c < columnCount; ++c) {
     csv += ";";
     if (c < cells.size()) csv += csvCell(cells[c]);
   }
   if (shown != nullptr) csv += ";" + csvCell(*shown);
+  if (error != nullptr) csv += ";" + csvCell(*error);
   return csv + "\r\n";
 }
 
@@ -110,12 +112,14 @@ std::string traceTable(const Trace& trace) {
   if (trace.rows().empty()) return tableWhenEmpty();
   std::vector<std::string> heading = tableHeading(trace.columns());
   if (trace.display()) heading.emplace_back(kDisplayColumn);
+  if (trace.endsInError()) heading.emplace_back(kErrorColumn);
   std::vector<std::size_t> widths;
   for (const std::string& title : heading) widths.push_back(text::codePointCount(title));
   std::vector<std::vector<std::string>> lines;
   for (const Trace::Row& row : trace.rows()) {
     std::vector<std::string> cells = tableRowCells(row.step, row.line, trace.columns().size(), row.cells, row.changed);
     if (trace.display()) cells.push_back(row.shown);
+    if (trace.endsInError()) cells.push_back(row.error);
     for (std::size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], text::codePointCount(cells[i]));
     lines.push_back(std::move(cells));
   }
@@ -131,9 +135,10 @@ std::string displayCell(const std::vector<std::string>& lines) {
 }
 
 std::string traceCsv(const Trace& trace) {
-  std::string csv = csvHeading(trace.columns(), trace.display());
+  std::string csv = csvHeading(trace.columns(), trace.display(), trace.endsInError());
   for (const Trace::Row& row : trace.rows()) {
-    csv += csvRow(row.step, row.line, trace.columns().size(), row.cells, trace.display() ? &row.shown : nullptr);
+    csv += csvRow(row.step, row.line, trace.columns().size(), row.cells, trace.display() ? &row.shown : nullptr,
+                  trace.endsInError() ? &row.error : nullptr);
   }
   return csv;
 }

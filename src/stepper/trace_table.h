@@ -33,9 +33,13 @@ std::string cutNote(std::string_view where, std::size_t leftOut, std::size_t max
 inline constexpr std::string_view kDisplayColumn = "affichage";
 // A step's AFFICHER lines in the display column's one cell.
 std::string displayCell(const std::vector<std::string>& lines);
-// display: the heading ends with kDisplayColumn; shown: the row ends with it.
-std::string csvHeading(const std::vector<std::string>& columns, bool display = false);
+// The last column of a trace whose run failed: the failed step's error.
+inline constexpr std::string_view kErrorColumn = "erreur";
+// display: the heading has kDisplayColumn, and shown is the row's cell in
+// it; error: the heading ends with kErrorColumn, and error is the row's cell
+// in it.
+std::string csvHeading(const std::vector<std::string>& columns, bool display = false, bool error = false);
 std::string csvRow(std::size_t step, std::size_t line, std::size_t columnCount, const std::vector<std::string>& cells,
-                   const std::string* shown = nullptr);
+                   const std::string* shown = nullptr, const std::string* error = nullptr);
 
 }  // namespace stepper

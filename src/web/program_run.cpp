@@ -67,6 +67,11 @@ void PageRun::stop() {
 }
 
 void PageRun::settle() {
+  // A traced run that failed ends with the failed step's row; a stop is no
+  // failure.
+  if (const std::string failure = run.failureMessage(); stepped && !failure.empty()) {
+    steps.recordFailure(run.failedStepLine(), run.variables(), failure, stepper::displayCell(io.takeStepLines()));
+  }
   std::ostringstream out;
   out << reportSoFar.str();
   // As the console's report: a blank line after AFFICHER's.

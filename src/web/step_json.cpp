@@ -53,9 +53,11 @@ std::string traceJson(const stepper::Trace& trace) {
     }
     out += ']';
     if (trace.display()) out += ",\"shown\":" + jsonString(row.shown);
+    if (trace.endsInError()) out += ",\"error\":" + jsonString(row.error);
     out += '}';
   }
-  return out + "],\"display\":" + boolean(trace.display()) + ",\"steps\":" + std::to_string(trace.steps()) + ",\"leftOut\":" + std::to_string(trace.leftOut()) +
+  return out + "],\"display\":" + boolean(trace.display()) + ",\"endsInError\":" + boolean(trace.endsInError()) +
+         ",\"steps\":" + std::to_string(trace.steps()) + ",\"leftOut\":" + std::to_string(trace.leftOut()) +
          ",\"maximum\":" + std::to_string(trace.maximum()) + "}";
 }
 

@@ -1,7 +1,8 @@
 // The trace table of a run, the teacher's "tableau de suivi": one row per
 // step, one column per variable in the order they were first bound, the
-// values a step changed marked, and at level 2 a last column of what
-// AFFICHER wrote. "Copier" copies the console's framed table
+// values a step changed marked, and at level 2 a column of what AFFICHER
+// wrote; a run that failed ends with the failed step, its error in a last
+// column. "Copier" copies the console's framed table
 // as text; "Télécharger CSV" downloads the console's CSV file, byte for byte.
 import { downloadText } from "./save_file.js";
 
@@ -32,7 +33,8 @@ export class TraceView {
     const headings = document.createElement("tr");
     // A level-2 run ends with what AFFICHER wrote at each step.
     const display = trace.display ? ["affichage"] : [];
-    for (const title of ["Étape", "Ligne", ...trace.columns, ...display]) {
+    const error = trace.endsInError ? ["erreur"] : [];
+    for (const title of ["Étape", "Ligne", ...trace.columns, ...display, ...error]) {
       const cell = document.createElement("th");
       cell.scope = "col";
       cell.textContent = title;
@@ -66,6 +68,12 @@ export class TraceView {
         const shown = document.createElement("td");
         shown.textContent = row.shown;
         line.append(shown);
+      }
+      if (trace.endsInError) {
+        const failure = document.createElement("td");
+        failure.textContent = row.error ?? "";
+        if (row.error) failure.className = "failed";
+        line.append(failure);
       }
       body.append(line);
     }

@@ -210,6 +210,24 @@ describe("the trace table", () => {
     await context.close();
   });
 
+  test("a run that fails ends its table with the step that failed, its error in a last column", async () => {
+    const { page, context, problems } = await openPage(browser);
+    await setEditorText(page, "a = 2\nb = a - 2\nc = a / b\n");
+    await page.click("#trace");
+    await waitForRunEnd(page);
+    assert.match(await reportText(page), /❌ Statut: ERREUR/);
+    // Line 3 fails with nothing changed; the store is the second step's.
+    assert.deepEqual(await tableOf(page), [
+      ["TH:Étape", "TH:Ligne", "TH:a", "TH:b", "TH:erreur"],
+      ["TH:1", "TD:1", "TD:2*", "TD:", "TD:"],
+      ["TH:2", "TD:2", "TD:2", "TD:0*", "TD:"],
+      ["TH:3", "TD:3", "TD:2", "TD:0", "TD:division by zero"],
+    ]);
+    assert.match(await textOf(page, "#trace-note"), /^3 pas\./);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
   test("Télécharger CSV gives the console's CSV file, byte for byte, and Copier its framed table", async () => {
     const { page, context } = await openPage(browser);
     await setEditorText(page, factorial);
