@@ -14,6 +14,7 @@
 
 #include "checker/catalogue.h"
 #include "checker/checker.h"
+#include "evaluator/program_run.h"
 #include "parser/parser.h"
 #include "token/level.h"
 
@@ -118,6 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
                       MistakeCase{"a = 1\nde = 2\nx = a + de", {}},
                       MistakeCase{"BOUCLE i de 1 a 3\nFIN", {{1, 10, "mot-cle-minuscules"}}},
                       MistakeCase{"x = a + 1", {{1, 5, "nom-sans-valeur"}}}));
+
+// A keyword given a value, as a maths habit names points A and B: said once
+// where it is given one and where it is read, and nothing else on its line.
+INSTANTIATE_TEST_SUITE_P(
+    ReservedWordsAsNames, FileMistakes,
+    ::testing::Values(MistakeCase{"A = 48\nB = 36\nr = A + B", {{1, 1, "mot-reserve-comme-nom"},
+                                                                {3, 5, "mot-reserve-comme-nom"}}},
+                      MistakeCase{"FIN = 3\nx = (FIN * 2) + FIN", {{1, 1, "mot-reserve-comme-nom"},
+                                                                  {2, 6, "mot-reserve-comme-nom"},
+                                                                  {2, 17, "mot-reserve-comme-nom"}}},
+                      MistakeCase{"x = 1; SI = 2", {{1, 8, "mot-reserve-comme-nom"}}},
+                      // A given a value elsewhere is still the loop's word in a loop's header.
+                      MistakeCase{"A = 2\nBOUCLE i DE 1 A A\nFIN", {{1, 1, "mot-reserve-comme-nom"},
+                                                                      {2, 17, "mot-reserve-comme-nom"}}},
+                      // Never given a value: the loop's own A is no name.
+                      MistakeCase{"s = 0\nBOUCLE i DE 1 A 3\ns = s + i\nFIN", {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     BrokenConstructs, FileMistakes,
@@ -247,6 +264,13 @@ TEST(CheckerMessages, SayWhatWasExpectedAndTheFix) {
        "ajoutez FIN au bout : y = SI 1 > 3 ALORS 1 SINON 0 FIN"},
       {"x = 1 +", "il manque une valeur après « + », avant la fin du fichier", ""},
       {"x = 1)", "« ) » en trop : aucune parenthèse n'est ouverte ici", "enlevez cette parenthèse"},
+      {"A = 48", "« A » est un mot réservé du langage : il ne peut pas servir de nom",
+       "choisissez un autre nom, par exemple a, et écrivez-le partout à la place de A"},
+      // The name in small letters is taken: another.
+      {"a = 1\nFIN = a", "« FIN » est un mot réservé du langage : il ne peut pas servir de nom",
+       "choisissez un autre nom, par exemple fin, et écrivez-le partout à la place de FIN"},
+      {"fin = 1\nFIN = fin", "« FIN » est un mot réservé du langage : il ne peut pas servir de nom",
+       "choisissez un autre nom, par exemple mon_fin, et écrivez-le partout à la place de FIN"},
   };
   for (const Row& row : rows) {
     const std::vector<Diagnostic> diagnostics = checker::check(row.source);
@@ -254,6 +278,27 @@ TEST(CheckerMessages, SayWhatWasExpectedAndTheFix) {
     EXPECT_EQ(diagnostics[0].message, row.message) << row.source;
     EXPECT_EQ(diagnostics[0].suggestion, row.suggestion) << row.source;
   }
+}
+
+// The renaming suggested, applied where the word is flagged, gives a program
+// the checker passes and that computes what the learner meant: 48 + 36.
+TEST(CheckerSuggestions, AReservedWordRenamedAsSuggestedRunsAsMeant) {
+  const std::string source = "A = 48\nB = 36\nr = A + B\nr";
+  const std::vector<Diagnostic> diagnostics = checker::check(source);
+  ASSERT_EQ(diagnostics.size(), 2u);
+  std::smatch name;
+  ASSERT_TRUE(std::regex_search(diagnostics[0].suggestion, name, std::regex("par exemple ([a-z_]+),")))
+      << diagnostics[0].suggestion;
+  std::string renamed = source;
+  // From the end, so that each offset still holds.
+  for (auto d = diagnostics.rbegin(); d != diagnostics.rend(); ++d) renamed.replace(d->offset, d->byteLength, name[1]);
+  EXPECT_EQ(renamed, "a = 48\nB = 36\nr = a + B\nr");
+  EXPECT_EQ(found(checker::check(renamed)), std::vector<Expected>{});
+  auto env = runtime::NewEnvironment();
+  evaluator::ProgramRun run(renamed, *env, {});
+  while (run.resume().state != machine::Outcome::State::Finished) {
+  }
+  EXPECT_EQ(run.result()->String(), "84");
 }
 
 // Each code once in the catalogue, in the order of its enum, with a message.

@@ -78,6 +78,9 @@
   /* Words a learner expects. */                                                                                      \
   ROW(LowercaseKeyword, "mot-cle-minuscules", Error,                                                                  \
      "« {1} » n'est pas un mot-clé : les mots-clés s'écrivent en majuscules ({2})", "écrivez : {3}", "")              \
+  ROW(ReservedWordAsName, "mot-reserve-comme-nom", Error,                                                             \
+     "« {1} » est un mot réservé du langage : il ne peut pas servir de nom",                                           \
+     "choisissez un autre nom, par exemple {2}, et écrivez-le partout à la place de {1}", "")                         \
   ROW(WhileLoop, "tantque", Error,                                                                                    \
      "« {1} » : il n'y a pas de boucle TANTQUE, la seule boucle est BOUCLE … DE … A … FIN",                           \
      "BOUCLE i DE 1 A 10 … FIN répète son corps pour i allant de 1 à 10", "")                                         \

@@ -1,6 +1,7 @@
 #include "checker/text_rules.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -65,6 +66,20 @@ constexpr QuotePair kQuotes[] = {
     {U'‘', U'’'}, {U'’', U'’'},   {U'„', U'“'}, {U'»', U'«'},
 };
 
+// Where a value is read: after these, a word given a value is a name.
+bool expectsOperand(TokenType type) {
+  switch (type) {
+    case TokenType::Assign: case TokenType::Plus: case TokenType::Minus: case TokenType::Asterisk:
+    case TokenType::Slash: case TokenType::Lt: case TokenType::Gt: case TokenType::Egal:
+    case TokenType::Different: case TokenType::LParen: case TokenType::Si: case TokenType::Alors:
+    case TokenType::Sinon: case TokenType::De: case TokenType::A: case TokenType::Percent:
+    case TokenType::GtEq: case TokenType::LtEq: case TokenType::Et: case TokenType::Ou: case TokenType::Non:
+    case TokenType::Comma: case TokenType::Afficher:
+      return true;
+    default: return false;
+  }
+}
+
 bool isBasicArithmetic(TokenType type) {
   return type == TokenType::Plus || type == TokenType::Minus || type == TokenType::Asterisk ||
          type == TokenType::Slash;
@@ -80,11 +95,15 @@ class TextRules {
     // Tried in this order at each token; the first that reads it wins.
     using Rule = std::size_t (TextRules::*)(std::size_t);
     static constexpr Rule kRules[] = {
+        &TextRules::reservedWordAsName,
         &TextRules::decimalNumber, &TextRules::word,       &TextRules::splitNumber,
         &TextRules::comparisonWithEquals, &TextRules::logicalSymbol, &TextRules::modulo,
         &TextRules::quotedText,    &TextRules::otherCharacter, &TextRules::learnerWords,
         &TextRules::octalValue,    &TextRules::lineEndSemicolon,
     };
+    for (std::size_t i = 0; i < t.size() && t[i].type != TokenType::Eof; ++i) {
+      if (givenAValue(i)) wordsGivenValues.emplace(t[i].text);
+    }
     for (std::size_t i = 0; i < t.size() && t[i].type != TokenType::Eof;) {
       std::size_t used = 0;
       for (const auto rule : kRules) {
@@ -494,6 +513,38 @@ class TextRules {
     return 1;
   }
 
+  // A keyword, written as a word: SI, A, PLUS_GRAND...
+  bool isKeyword(std::size_t i) const { return t[i].type != TokenType::Ident && startsWithLetter(i); }
+
+  // « A = 48 »: a keyword at the start of a statement, given a value.
+  bool givenAValue(std::size_t i) const {
+    return isKeyword(i) && (i == 0 || t[i - 1].type == TokenType::Semicolon) && i + 1 < t.size() &&
+           t[i + 1].type == TokenType::Assign && t.sameLine(i, i + 1);
+  }
+
+  // A keyword where a name is meant: given a value, or, once given one
+  // anywhere in the text, read where a value is read (« r = A + B »).
+  std::size_t reservedWordAsName(std::size_t i) {
+    if (!isKeyword(i)) return 0;
+    const bool given = givenAValue(i);
+    const bool read = !given && wordsGivenValues.contains(t[i].text) && i > 0 && expectsOperand(t[i - 1].type) &&
+                      t.sameLine(i - 1, i);
+    if (!given && !read) return 0;
+    add(Code::ReservedWordAsName, t[i].offset, t[i].length, {std::string(t[i].text), otherName(t[i].text)});
+    return 1;
+  }
+
+  // A name for a keyword used as one: the word in small letters, unless the
+  // text already has that name.
+  std::string otherName(std::string_view keyword) const {
+    std::string lower(keyword);
+    for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    for (std::size_t k = 0; k < t.size(); ++k) {
+      if (t[k].type == TokenType::Ident && t[k].text == lower) return "mon_" + lower;
+    }
+    return lower;
+  }
+
   // 010 is 8: a leading zero reads in base 8.
   std::size_t octalValue(std::size_t i) {
     const std::string_view digits = t[i].text;
@@ -526,6 +577,8 @@ class TextRules {
   std::vector<Finding> found;
   Keeping keeping;
   std::size_t lineOfLastKeyword = 0;
+  // The keywords given a value somewhere in the text, as names.
+  std::set<std::string, std::less<>> wordsGivenValues;
   mutable std::size_t loopAnswerLine = 0;
   mutable bool loopAnswer = false;
 };
