@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
 """CI's steps on both cores of the machine, each timed.
 
-Each step is a command with the steps it must wait for and its weight: a
-build or a CPU-bound test run weighs 2 (it uses both cores), a test run that
-mostly waits (on Wine, qemu, a browser or a package manager) weighs 1, and
-the machine takes at most 3, so that a latency-bound run overlaps a build
-but two builds never overlap. A step marked alone (the terminal tests, the
-page's speed measurement: both sensitive to load) runs with nothing beside
-it. Ready steps start in the table's order.
+Each step is a command with the steps it must wait for and its weight, in
+halves of a core as the table's processor times measured them. A build or a
+CPU-bound test run weighs 5: it takes what the others leave. A browser's
+suite weighs 1: it mostly waits on the page, about half a core. A run under
+Wine or qemu, or of the packages, weighs 1 too. The machine takes at most 8,
+so the steps fall into three lanes: the builds and CPU-bound runs one after
+the other, from the first minute to the last; both browsers side by side as
+soon as the page is built, since theirs are the longest runs; and the runs
+under an emulator one at a time beside them, more once the browsers are
+done. A
+step marked alone (the terminal tests, the page's speed measurement: both
+sensitive to load) runs with nothing beside it. Ready steps start in the
+table's order.
 
 Each step's output goes to build-ci/<step>.log; a step that ends prints its
 closing lines (the test runners' counts), and a failed one the end of its
@@ -27,7 +33,7 @@ import sys
 import time
 from dataclasses import dataclass, field
 
-CAPACITY = 3
+CAPACITY = 8
 
 
 @dataclass
@@ -35,7 +41,7 @@ class Step:
     name: str
     command: str
     after: tuple = ()
-    weight: int = 2
+    weight: int = 5
     alone: bool = False
     # Filled in as the run goes.
     state: str = "waiting"
@@ -51,27 +57,31 @@ class Step:
 def steps():
     return [
         Step("install", "scripts/install-all.sh", weight=1),
+        # The builds and CPU-bound runs, in this order: the page first, so
+        # that the browsers start early.
         Step("native: build", "scripts/test.sh build", after=("install",)),
-        Step("win32: build", "scripts/cross-test.sh build win32", after=("install",)),
         Step("page: build", "scripts/web-test.sh build", after=("native: build",)),
-        Step("win32: tests", "scripts/cross-test.sh run win32 -LE console", after=("win32: build",), weight=1),
-        Step("native: tests", "scripts/test.sh run -LE console", after=("native: build",)),
+        Step("win32: build", "scripts/cross-test.sh build win32", after=("install",)),
         Step("win64: build", "scripts/cross-test.sh build win64", after=("install",)),
-        Step("win64: tests", "scripts/cross-test.sh run win64 -LE console", after=("win64: build",), weight=1),
         Step("i686: build", "scripts/cross-test.sh build i686", after=("install",)),
-        Step("i686: tests", "scripts/cross-test.sh run i686 -LE console", after=("i686: build",), weight=1),
-        Step("page: chromium", "scripts/web-test.sh run chromium", after=("page: build",), weight=1),
-        Step("page: firefox", "scripts/web-test.sh run firefox", after=("page: build",), weight=1),
         Step("sanitizers: build", "scripts/test.sh --sanitize build", after=("install",)),
         Step("sanitizers: tests", "scripts/test.sh --sanitize run -LE console", after=("sanitizers: build",)),
-        Step("Windows packages", "scripts/cross-test.sh packages",
-             after=("win64: build", "win32: build", "page: build"), weight=1),
-        Step("Debian packages", "scripts/deb-test.sh", after=("native: build", "i686: build", "page: build"),
-             weight=1),
         Step("fuzz: build", "scripts/fuzz.sh build", after=("install",)),
         Step("fuzz: run", "scripts/fuzz.sh run 30", after=("fuzz: build",)),
-        Step("release files", "scripts/release-test.sh", after=("Windows packages", "Debian packages")),
-        # Sensitive to load: each alone, once the builds are done.
+        Step("native: tests", "scripts/test.sh run -LE console", after=("native: build",)),
+        # Both browsers side by side.
+        Step("page: chromium", "scripts/web-test.sh run chromium", after=("page: build",), weight=1),
+        Step("page: firefox", "scripts/web-test.sh run firefox", after=("page: build",), weight=1),
+        # Runs under an emulator, and of the packages.
+        Step("win32: tests", "scripts/cross-test.sh run win32 -LE console", after=("win32: build",), weight=1),
+        Step("win64: tests", "scripts/cross-test.sh run win64 -LE console", after=("win64: build",), weight=1),
+        Step("Windows packages", "scripts/cross-test.sh packages",
+             after=("win64: build", "win32: build", "page: build"), weight=1),
+        Step("i686: tests", "scripts/cross-test.sh run i686 -LE console", after=("i686: build",), weight=1),
+        Step("Debian packages", "scripts/deb-test.sh", after=("native: build", "i686: build", "page: build"),
+             weight=1),
+        Step("release files", "scripts/release-test.sh", after=("Windows packages", "Debian packages"), weight=1),
+        # Sensitive to load: each alone, once the rest is done.
         Step("native: terminal", "scripts/test.sh run -L console", after=("native: tests",), alone=True),
         Step("sanitizers: terminal", "scripts/test.sh --sanitize run -L console", after=("sanitizers: tests",),
              alone=True),
