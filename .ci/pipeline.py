@@ -61,6 +61,8 @@ def steps():
         # that the browsers start early.
         Step("native: build", "scripts/test.sh build", after=("install",)),
         Step("page: build", "scripts/web-test.sh build", after=("native: build",)),
+        # Mostly process starts: under a core, beside the page's build.
+        Step("native: tests", "scripts/test.sh run -LE console", after=("native: build",), weight=2),
         Step("win32: build", "scripts/cross-test.sh build win32", after=("install",)),
         Step("win64: build", "scripts/cross-test.sh build win64", after=("install",)),
         Step("i686: build", "scripts/cross-test.sh build i686", after=("install",)),
@@ -68,7 +70,6 @@ def steps():
         Step("sanitizers: tests", "scripts/test.sh --sanitize run -LE console", after=("sanitizers: build",)),
         Step("fuzz: build", "scripts/fuzz.sh build", after=("install",)),
         Step("fuzz: run", "scripts/fuzz.sh run 30", after=("fuzz: build",)),
-        Step("native: tests", "scripts/test.sh run -LE console", after=("native: build",)),
         # Both browsers side by side.
         Step("page: chromium", "scripts/web-test.sh run chromium", after=("page: build",), weight=1),
         Step("page: firefox", "scripts/web-test.sh run firefox", after=("page: build",), weight=1),

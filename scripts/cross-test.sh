@@ -62,7 +62,11 @@ build_target() {
   if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
     rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
   fi
-  if ! { cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  # Windows x86 leaves the logic suites to the other two: their executable
+  # is not built there.
+  local logic=ON
+  [ "$name" = win32 ] && logic=OFF
+  if ! { cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORVANE_LOGIC_TESTS=$logic \
            -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/${toolchains[$name]}.cmake >/dev/null &&
          cmake --build "$dir" -j2; }; then
     summary+=("$name: build failed")
@@ -98,6 +102,7 @@ run_target() {
   if [ "$name" = win32 ]; then
     leave_out+=(logic)
     echo "Left to Windows x86-64 and Linux i686 (label logic):"
+    echo "  logic-test (not built here)"
     ctest --test-dir "$dir" -N -L logic | sed -n 's/^ *Test *#[0-9]*: /  /p'
   fi
   if [ ${#leave_out[@]} -gt 0 ]; then
