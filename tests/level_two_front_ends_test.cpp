@@ -259,6 +259,28 @@ TEST(TraceFile, HoldsEveryStepAndSaysACut) {
   std::filesystem::remove(csvPath);
 }
 
+// A level-2 run that fails ends its table with the failed step, its French
+// message in the column « erreur », after « affichage »; y, which the failure
+// would bind, has no column.
+TEST(LevelTwoTrace, AFailedStepEndsTheTableAfterTheDisplayColumn) {
+  frontend::TraceOptions options;
+  std::ostringstream out;
+  const int status =
+      frontend::traceThrough(out, "prog.sorvane", "# niveau 2\nx = 4\nAFFICHER x\ny = x / (x - 4)\n", aDate, options);
+  EXPECT_EQ(status, frontend::kRunFailed);
+  const std::string text = out.str();
+  EXPECT_EQ(text.substr(0, text.find("\n╔")),
+            "\n📋 TABLEAU DE SUIVI:\n"
+            "┌───────┬───────┬─────┬───────────┬───────────────────┐\n"
+            "│ Étape │ Ligne │ x   │ affichage │ erreur            │\n"
+            "├───────┼───────┼─────┼───────────┼───────────────────┤\n"
+            "│ 1     │ 2     │ 4 * │           │                   │\n"
+            "│ 2     │ 3     │ 4   │ 4         │                   │\n"
+            "│ 3     │ 4     │ 4   │           │ division par zéro │\n"
+            "└───────┴───────┴─────┴───────────┴───────────────────┘\n"
+            "   *: valeur changée à cette étape\n");
+}
+
 // A level-1 trace has no such column, whatever it is given to read.
 TEST(LevelTwoTrace, LevelOneHasNoDisplayColumn) {
   frontend::TraceOptions options;
