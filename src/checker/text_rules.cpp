@@ -1,5 +1,6 @@
 #include "checker/text_rules.h"
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -535,14 +536,21 @@ class TextRules {
   }
 
   // A name for a keyword used as one: the word in small letters, unless the
-  // text already has that name.
-  std::string otherName(std::string_view keyword) const {
+  // text already has that name. Found once per keyword: a file of a million
+  // « A = 1 » reads its tokens once, not once a line.
+  std::string otherName(std::string_view keyword) {
+    const auto known = otherNames.find(keyword);
+    if (known != otherNames.end()) return known->second;
     std::string lower(keyword);
     for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    std::string name = lower;
     for (std::size_t k = 0; k < t.size(); ++k) {
-      if (t[k].type == TokenType::Ident && t[k].text == lower) return "mon_" + lower;
+      if (t[k].type == TokenType::Ident && t[k].text == lower) {
+        name = "mon_" + lower;
+        break;
+      }
     }
-    return lower;
+    return otherNames.emplace(std::string(keyword), std::move(name)).first->second;
   }
 
   // 010 is 8: a leading zero reads in base 8.
@@ -579,6 +587,7 @@ class TextRules {
   std::size_t lineOfLastKeyword = 0;
   // The keywords given a value somewhere in the text, as names.
   std::set<std::string, std::less<>> wordsGivenValues;
+  std::map<std::string, std::string, std::less<>> otherNames;
   mutable std::size_t loopAnswerLine = 0;
   mutable bool loopAnswer = false;
 };
